@@ -1,0 +1,101 @@
+#pragma once
+// The one seam every prompt of the library goes through: message boxes, the library's own modal
+// dialogs, file and print dialogs. Windows never call QMessageBox's static functions or exec() a
+// dialog themselves. Tests install a scripted Prompter that answers from a script and fails on an
+// unexpected prompt.
+//
+// While a prompt is open the station's device handlers must not act on new data (a modal loop
+// still delivers port and socket events); they ask promptOpen() and drain their buffers when
+// PromptEvents::allClosed is emitted.
+
+#include <QMessageBox>
+#include <QObject>
+#include <QString>
+
+class QDialog;
+class QPrinter;
+class QWidget;
+
+namespace zeran {
+
+enum class PromptKind { Information, Warning, Error, Question, Dialog, File, Print };
+
+struct Prompt
+{
+    PromptKind kind = PromptKind::Information;
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QWidget* parent = nullptr;
+};
+
+struct FilePrompt
+{
+    enum Mode { Open, Save } mode = Save;
+    QString title;
+    QString directory;
+    QString filter;
+    QWidget* parent = nullptr;
+};
+
+class Prompter
+{
+public:
+    virtual ~Prompter() = default;
+    // Returns the QMessageBox::StandardButton chosen (Escape answers the cancel-like button).
+    virtual int message(const Prompt& prompt) = 0;
+    // Runs a library dialog modally; returns its result code. The prompt summarises it (its
+    // objectName as title, its main text) for scripts and logs.
+    virtual int execDialog(QDialog& dialog, const Prompt& summary) = 0;
+    // An empty string when cancelled.
+    virtual QString fileName(const FilePrompt& prompt) = 0;
+    virtual bool printDialog(QPrinter& printer, QWidget* parent) = 0;
+};
+
+// Shows real widgets.
+class WidgetPrompter : public Prompter
+{
+public:
+    int message(const Prompt& prompt) override;
+    int execDialog(QDialog& dialog, const Prompt& summary) override;
+    QString fileName(const FilePrompt& prompt) override;
+    bool printDialog(QPrinter& printer, QWidget* parent) override;
+};
+
+Prompter& prompter();
+// Installs p (not owned); nullptr restores the widget prompter. Returns the previous one.
+Prompter* setPrompter(Prompter* p);
+
+class PromptEvents : public QObject
+{
+    Q_OBJECT
+public:
+    static PromptEvents& instance();
+signals:
+    void allClosed();
+};
+
+bool promptOpen();
+
+// Convenience wrappers; each goes through prompter() and counts as an open prompt.
+int ask(const Prompt& prompt);
+int execDialog(QDialog& dialog, const QString& text = QString());
+QString askFileName(const FilePrompt& prompt);
+bool askPrint(QPrinter& printer, QWidget* parent);
+
+inline void inform(const QString& title, const QString& text, QWidget* parent = nullptr)
+{
+    ask({PromptKind::Information, title, text, QMessageBox::Ok, QMessageBox::Ok, parent});
+}
+inline void warn(const QString& title, const QString& text, QWidget* parent = nullptr)
+{
+    ask({PromptKind::Warning, title, text, QMessageBox::Ok, QMessageBox::Ok, parent});
+}
+inline bool confirm(const QString& title, const QString& text, QWidget* parent = nullptr)
+{
+    return ask({PromptKind::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+                QMessageBox::No, parent}) == QMessageBox::Yes;
+}
+
+} // namespace zeran

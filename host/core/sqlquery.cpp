@@ -1,0 +1,253 @@
+#include "host/core/sqlquery.h"
+
+#include "host/core/errors.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlError>
+
+namespace zeran {
+
+Q_LOGGING_CATEGORY(lcSql, "zeran.sql")
+
+namespace {
+
+bool isIdentStart(QChar c) { return c.isLetter() || c == u'_'; }
+bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+
+// Index just past the closing quote of a '…' literal starting at i ('' is an escaped quote;
+// backslash escapes only in E'…').
+qsizetype skipSingleQuoted(const QString& s, qsizetype i, bool backslashEscapes)
+{
+    for (++i; i < s.size(); ++i) {
+        if (backslashEscapes && s[i] == u'\\') {
+            ++i;
+        } else if (s[i] == u'\'') {
+            if (i + 1 < s.size() && s[i + 1] == u'\'')
+                ++i;
+            else
+                return i + 1;
+        }
+    }
+    throw Error(QStringLiteral("Texto entre aspas sem fim no comando SQL"));
+}
+
+qsizetype skipDoubleQuoted(const QString& s, qsizetype i)
+{
+    for (++i; i < s.size(); ++i) {
+        if (s[i] == u'"') {
+            if (i + 1 < s.size() && s[i + 1] == u'"')
+                ++i;
+            else
+                return i + 1;
+        }
+    }
+    throw Error(QStringLiteral("Identificador entre aspas sem fim no comando SQL"));
+}
+
+qsizetype skipBlockComment(const QString& s, qsizetype i)
+{
+    int depth = 0; // PostgreSQL block comments nest
+    while (i < s.size()) {
+        if (s[i] == u'/' && i + 1 < s.size() && s[i + 1] == u'*') {
+            ++depth;
+            i += 2;
+        } else if (s[i] == u'*' && i + 1 < s.size() && s[i + 1] == u'/') {
+            i += 2;
+            if (--depth == 0)
+                return i;
+        } else {
+            ++i;
+        }
+    }
+    throw Error(QStringLiteral("Comentário sem fim no comando SQL"));
+}
+
+bool startsDollarQuote(const QString& s, qsizetype i)
+{
+    // $tag$ or $$ (a $ followed by a digit is a positional parameter, refused elsewhere)
+    qsizetype j = i + 1;
+    if (j < s.size() && s[j] == u'$')
+        return true;
+    if (j >= s.size() || !isIdentStart(s[j]))
+        return false;
+    while (j < s.size() && isIdentChar(s[j]))
+        ++j;
+    return j < s.size() && s[j] == u'$';
+}
+
+QVariant toBindValue(const QVariant& value, Query::BindMode mode)
+{
+    if (value.isNull())
+        return value;
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        if (mode == Query::EmptyAsNull && value.toString().isEmpty())
+            return QVariant(QMetaType::fromType<QString>());
+        return value;
+    case QMetaType::QDateTime:
+        // The driver would send UTC with a zone; the ERP's columns hold plain wall-clock time.
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    case QMetaType::QDate:
+        return value.toDate().toString(Qt::ISODate);
+    case QMetaType::QTime:
+        return value.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+    default:
+        return value;
+    }
+}
+
+} // namespace
+
+ParsedStatement parseStatement(const QString& sql)
+{
+    ParsedStatement out;
+    out.text.reserve(sql.size());
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        const QChar next = i + 1 < n ? sql[i + 1] : QChar();
+        if (c == u'\'') {
+            const bool escapes = i > 0 && (sql[i - 1] == u'E' || sql[i - 1] == u'e') &&
+                                 (i < 2 || !isIdentChar(sql[i - 2]));
+            const qsizetype end = skipSingleQuoted(sql, i, escapes);
+            out.text += QStringView(sql).mid(i, end - i);
+            i = end;
+        } else if (c == u'"') {
+            const qsizetype end = skipDoubleQuoted(sql, i);
+            out.text += QStringView(sql).mid(i, end - i);
+            i = end;
+        } else if (c == u'-' && next == u'-') {
+            while (i < n && sql[i] != u'\n')
+                ++i;
+            out.text += u' ';
+        } else if (c == u'/' && next == u'*') {
+            i = skipBlockComment(sql, i);
+            out.text += u' ';
+        } else if (c == u'$') {
+            if (startsDollarQuote(sql, i))
+                throw Error(QStringLiteral("Comando com corpo entre $ não pode ser preparado"));
+            if (next.isDigit())
+                throw Error(QStringLiteral("Use parâmetros nomeados (:nome) no comando SQL"));
+            out.text += c;
+            ++i;
+        } else if (c == u'?') {
+            // Qt would take it for a positional placeholder.
+            throw Error(QStringLiteral("Caractere '?' fora de texto no comando SQL"));
+        } else if (c == u':' && (next == u':' || next == u'=')) {
+            out.text += c;
+            out.text += next;
+            i += 2;
+        } else if (c == u':' && isIdentChar(next)) {
+            qsizetype j = i + 1;
+            while (j < n && isIdentChar(sql[j]))
+                ++j;
+            const QString name = sql.mid(i + 1, j - i - 1).toUpper();
+            qsizetype index = out.params.indexOf(name);
+            if (index < 0) {
+                out.params.append(name);
+                index = out.params.size() - 1;
+            }
+            out.text += u'$' + QString::number(index + 1);
+            i = j;
+        } else {
+            out.text += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+namespace {
+// The driver hands over libpq's whole message: "ERROR:  text\nDETAIL: …\n(SQLSTATE)". The
+// server's own words are what the error translation and the operator need.
+QString serverText(const QSqlError& error)
+{
+    QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    text = text.trimmed();
+    const QString state = QStringLiteral("(") + error.nativeErrorCode() + u')';
+    if (!error.nativeErrorCode().isEmpty() && text.endsWith(state))
+        text.chop(state.size());
+    static const QRegularExpression severity(
+        QStringLiteral("^(ERROR|FATAL|PANIC|ERRO|ERREUR):\\s+"));
+    text.remove(severity);
+    return text.trimmed();
+}
+} // namespace
+
+void raiseSqlError(const QSqlError& error, const QString& statement)
+{
+    const QString text = serverText(error);
+    QString oneLine = text;
+    oneLine.replace(u'\n', QStringLiteral(" | "));
+    qCWarning(lcSql).noquote() << "statement failed:" << oneLine << "| SQLSTATE"
+                               << error.nativeErrorCode() << "| SQL:" << statement;
+    throw DatabaseError(text, error.nativeErrorCode(), statement);
+}
+
+Query::Query(const QSqlDatabase& db, const QString& sql, Option option)
+    : m_db(db)
+    , m_sql(sql)
+    , m_parsed(parseStatement(sql))
+    , m_values(m_parsed.params.size())
+    , m_bound(m_parsed.params.size(), false)
+    , m_option(option)
+    , m_query(db)
+{
+    if (!m_db.isOpen())
+        throw DatabaseError(QStringLiteral("Não conectado ao banco de dados"), QString(), sql);
+    m_query.setForwardOnly(false);
+    if (!m_query.prepare(m_parsed.text))
+        raiseSqlError(m_query.lastError(), m_sql);
+}
+
+bool Query::hasParam(const QString& name) const { return m_parsed.params.contains(name.toUpper()); }
+
+Query& Query::bind(const QString& name, const QVariant& value, BindMode mode)
+{
+    const QString key = (name.startsWith(u':') ? name.mid(1) : name).toUpper();
+    const qsizetype index = m_parsed.params.indexOf(key);
+    if (index < 0)
+        throw Error(QStringLiteral("Parâmetro '%1' não encontrado no comando SQL").arg(key));
+    m_values[index] = toBindValue(value, mode);
+    m_bound[index] = true;
+    return *this;
+}
+
+Query& Query::exec()
+{
+    for (qsizetype i = 0; i < m_parsed.params.size(); ++i) {
+        if (!m_bound[i] && m_option != UnboundIsNull)
+            throw Error(QStringLiteral("Parâmetro '%1' sem valor").arg(m_parsed.params[i]));
+    }
+    // Positional binding: the statement already carries $n, so Qt has nothing to rename.
+    for (qsizetype i = 0; i < m_values.size(); ++i)
+        m_query.bindValue(int(i), m_values[i]);
+    if (!m_query.exec())
+        raiseSqlError(m_query.lastError(), m_sql);
+    return *this;
+}
+
+QVariant Query::value(const QString& column) const
+{
+    const int index = m_query.record().indexOf(column);
+    if (index < 0)
+        throw Error(QStringLiteral("Campo '%1' não encontrado").arg(column));
+    return m_query.value(index);
+}
+
+QVariant Query::scalar()
+{
+    exec();
+    return m_query.next() ? m_query.value(0) : QVariant();
+}
+
+void Query::execDirect(const QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        raiseSqlError(q.lastError(), sql);
+}
+
+} // namespace zeran

@@ -1,0 +1,85 @@
+#pragma once
+// The one query layer of the library. Every statement is prepared and takes bound values only.
+//
+// Placeholders are written ":name". The name is case-insensitive and canonical in upper case, so
+// ":peso" and ":PESO" in one statement are one parameter, as a repeated name is. Qt would treat
+// them as two and silently leave one NULL; it would also ignore a bound name the statement lacks
+// and send NULL for one left unbound. Here both are errors (Error), unless the query is created
+// with UnboundIsNull for statements whose conditions deliberately leave parameters unset.
+//
+// Empty text binds as NULL by default: the ERP's SQL was written for a database where '' is NULL,
+// and many columns and conditions rely on it. bind(..., KeepEmpty) sends '' where that matters.
+//
+// The layer replaces placeholders by PostgreSQL's $n itself, skipping quoted text, comments,
+// "::" casts and ":=". Comments are not sent. Statements with dollar-quoted bodies (functions,
+// DO blocks) or a bare '?' are refused by prepare(): run DDL with execDirect().
+//
+// A failed statement is logged (category zeran.sql) with its text and the server's error, and
+// raised as DatabaseError carrying the server's text and SQLSTATE.
+
+#include <QLoggingCategory>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariant>
+
+namespace zeran {
+
+Q_DECLARE_LOGGING_CATEGORY(lcSql)
+
+struct ParsedStatement
+{
+    QString text;       // what is sent: placeholders as $1, $2 … and comments removed
+    QStringList params; // canonical names; params[i] is $(i+1)
+};
+
+// Lists and replaces the placeholders of sql. Throws Error for a statement the layer refuses.
+ParsedStatement parseStatement(const QString& sql);
+
+// Raises the DatabaseError of a failed QSqlQuery after logging it with the statement's text.
+[[noreturn]] void raiseSqlError(const QSqlError& error, const QString& statement);
+
+class Query
+{
+public:
+    enum Option { Strict = 0, UnboundIsNull = 1 };
+    enum BindMode { EmptyAsNull, KeepEmpty };
+
+    Query(const QSqlDatabase& db, const QString& sql, Option option = Strict);
+
+    Query& bind(const QString& name, const QVariant& value, BindMode mode = EmptyAsNull);
+    bool hasParam(const QString& name) const;
+    const QStringList& params() const { return m_parsed.params; }
+
+    // Executes with the bound values. Returns *this so that a single-row read chains.
+    Query& exec();
+
+    bool next() { return m_query.next(); }
+    bool first() { return m_query.first(); }
+    QVariant value(int index) const { return m_query.value(index); }
+    QVariant value(const QString& column) const; // case-insensitive; Error when absent
+    QSqlRecord record() const { return m_query.record(); }
+    int size() const { return m_query.size(); }
+    int numRowsAffected() const { return m_query.numRowsAffected(); }
+    const QString& sql() const { return m_sql; }
+    QSqlQuery& raw() { return m_query; }
+
+    // Executes and returns column 0 of the first row, or a null QVariant when there is none.
+    QVariant scalar();
+
+    // Runs sql without preparing it: for DDL, function bodies and session commands that take
+    // no values.
+    static void execDirect(const QSqlDatabase& db, const QString& sql);
+
+private:
+    QSqlDatabase m_db;
+    QString m_sql;
+    ParsedStatement m_parsed;
+    QList<QVariant> m_values;
+    QList<bool> m_bound;
+    Option m_option;
+    QSqlQuery m_query;
+};
+
+} // namespace zeran

@@ -1,0 +1,142 @@
+#include "host/core/transaction.h"
+
+#include "host/core/errors.h"
+#include "host/core/sqlquery.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+
+#include <atomic>
+#include <libpq-fe.h>
+
+namespace zeran {
+
+bool inTransaction(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    // libpq's PGconn is "struct pg_conn"; the driver registers the pointer under that name.
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "pg_conn*") != 0 &&
+                              qstrcmp(handle.typeName(), "PGconn*") != 0))
+        return false;
+    auto* conn = *static_cast<PGconn* const*>(handle.data());
+    if (!conn)
+        return false;
+    const PGTransactionStatusType status = PQtransactionStatus(conn);
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+}
+
+namespace {
+QString nextSavepointName()
+{
+    static std::atomic<unsigned> counter{0};
+    return QStringLiteral("zeran_sp_%1").arg(++counter);
+}
+} // namespace
+
+Savepoint::Savepoint(const QSqlDatabase& db)
+    : m_db(db)
+    , m_name(nextSavepointName())
+{
+    Query::execDirect(m_db, QStringLiteral("SAVEPOINT ") + m_name);
+}
+
+Savepoint::~Savepoint()
+{
+    if (m_done)
+        return;
+    try {
+        rollback();
+    } catch (const std::exception&) {
+        // already logged by the query layer; a destructor must not throw
+    }
+}
+
+void Savepoint::release()
+{
+    m_done = true;
+    Query::execDirect(m_db, QStringLiteral("RELEASE SAVEPOINT ") + m_name);
+}
+
+void Savepoint::rollback()
+{
+    m_done = true;
+    Query::execDirect(m_db, QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name);
+    Query::execDirect(m_db, QStringLiteral("RELEASE SAVEPOINT ") + m_name);
+}
+
+Transaction::Transaction(const QSqlDatabase& db)
+    : m_db(db)
+{
+    if (inTransaction(m_db)) {
+        m_savepoint = new Savepoint(m_db);
+        return;
+    }
+    QSqlDatabase handle = m_db;
+    if (!handle.transaction())
+        raiseSqlError(handle.lastError(), QStringLiteral("BEGIN"));
+    m_owns = true;
+}
+
+Transaction::~Transaction()
+{
+    if (!m_done) {
+        try {
+            rollback();
+        } catch (const std::exception&) {
+            // logged; a destructor must not throw
+        }
+    }
+    delete m_savepoint;
+}
+
+void Transaction::commit()
+{
+    m_done = true;
+    if (m_savepoint) {
+        m_savepoint->release();
+        return;
+    }
+    QSqlDatabase handle = m_db;
+    if (!handle.commit())
+        raiseSqlError(handle.lastError(), QStringLiteral("COMMIT"));
+}
+
+void Transaction::rollback()
+{
+    m_done = true;
+    if (m_savepoint) {
+        m_savepoint->rollback();
+        return;
+    }
+    QSqlDatabase handle = m_db;
+    if (!handle.rollback())
+        raiseSqlError(handle.lastError(), QStringLiteral("ROLLBACK"));
+}
+
+bool tolerateDatabaseError(const QSqlDatabase& db, const std::function<void()>& work,
+                           QString* errorText)
+{
+    if (!inTransaction(db)) {
+        try {
+            work();
+            return true;
+        } catch (const DatabaseError& e) {
+            if (errorText)
+                *errorText = e.message();
+            return false;
+        }
+    }
+    Savepoint savepoint(db);
+    try {
+        work();
+        savepoint.release();
+        return true;
+    } catch (const DatabaseError& e) {
+        if (errorText)
+            *errorText = e.message();
+        savepoint.rollback();
+        return false;
+    }
+}
+
+} // namespace zeran

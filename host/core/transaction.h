@@ -1,0 +1,64 @@
+#pragma once
+// Transactions that roll back unless committed, and savepoints for the places where an error is
+// tolerated inside a transaction (PostgreSQL aborts the whole transaction on any error, so every
+// later statement would fail until the rollback).
+//
+// A Transaction owns the transaction only when none was open on the session when it started:
+// the host and the library share one session, and a caller's open transaction is theirs to end.
+// A Transaction that does not own one works inside a savepoint instead, so its rollback undoes
+// only its own work.
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+namespace zeran {
+
+// True when the session has an open transaction block (asks libpq, so a transaction opened by
+// the host or by plain SQL counts too).
+bool inTransaction(const QSqlDatabase& db);
+
+class Savepoint
+{
+public:
+    explicit Savepoint(const QSqlDatabase& db);
+    ~Savepoint(); // rolls back to the savepoint unless released
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+
+    void release();
+    void rollback();
+
+private:
+    QSqlDatabase m_db;
+    QString m_name;
+    bool m_done = false;
+};
+
+class Transaction
+{
+public:
+    explicit Transaction(const QSqlDatabase& db);
+    ~Transaction(); // rolls back unless committed
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool ownsTransaction() const { return m_owns; }
+    void commit();
+    void rollback();
+
+private:
+    QSqlDatabase m_db;
+    bool m_owns = false;
+    bool m_done = false;
+    Savepoint* m_savepoint = nullptr;
+};
+
+// Runs work; when it raises a DatabaseError inside an open transaction, the transaction is taken
+// back to where it was before work and false is returned. Outside a transaction the statement's
+// own failure ends it, so the same holds. Other exceptions propagate.
+bool tolerateDatabaseError(const QSqlDatabase& db, const std::function<void()>& work,
+                           QString* errorText = nullptr);
+
+} // namespace zeran

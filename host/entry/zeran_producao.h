@@ -1,0 +1,29 @@
+#pragma once
+/* The production-entry library's three entry points, for host applications.
+ *
+ * Calling order: load the library; call DBSync once the host is logged in to the ERP database
+ * (and again whenever its connection changes); call Ex_F_PesagemDesossa each time the user opens
+ * the function; call LibExit before unloading the library. All three run on the host's GUI
+ * thread, after the host's QApplication exists; the library creates no QApplication of its own.
+ *
+ * DBSync's second argument is a pointer to the host's open QSqlDatabase. The library works on a
+ * copy of it: the same connection and server session, so what the host wrote on its session
+ * before the call (the hand-over rows of zeran.zeran_session) is what the library reads.
+ * The first and third arguments of DBSync and the first of Ex_F_PesagemDesossa are not used.
+ */
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+void DBSync(void* unused1, void* hostDatabase, void* unused2);
+void Ex_F_PesagemDesossa(void* unused, unsigned char modal);
+void LibExit(void);
+
+typedef void (*DBSyncFn)(void*, void*, void*);
+typedef void (*ExFPesagemDesossaFn)(void*, unsigned char);
+typedef void (*LibExitFn)(void);
+
+#ifdef __cplusplus
+}
+#endif

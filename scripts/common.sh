@@ -1,0 +1,123 @@
+# Shared by ./run and ./test: package check, build, and a private PostgreSQL cluster.
+# Sourced, never executed.
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD_DIR=${ZERAN_BUILD_DIR:-$ROOT/build}
+PG_BIN=/usr/lib/postgresql/15/bin
+
+# The one list of Debian packages the project needs to build, test and run.
+PACKAGES=(
+    build-essential cmake ninja-build pkg-config clang
+    qt6-base-dev qt6-base-dev-tools libqt6sql6-psql
+    qt6-serialport-dev qt6-multimedia-dev
+    qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
+    libgl-dev libpq-dev libcups2-dev libxlsxwriter-dev
+    postgresql-15 postgresql-client-15
+    xvfb xauth fonts-dejavu-core poppler-utils
+)
+
+log() { printf '==> %s\n' "$*" >&2; }
+die() { printf 'error: %s\n' "$*" >&2; exit 1; }
+
+ensure_packages() {
+    local missing=() p
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    [ "$(id -u)" -eq 0 ] || die "missing packages (run as root to install): ${missing[*]}"
+    log "installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+build() {
+    local werror=OFF
+    [ -n "${CI:-}" ] && werror=ON
+    if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+        cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DZERAN_WERROR=$werror >/dev/null
+    else
+        cmake -S "$ROOT" -B "$BUILD_DIR" -DZERAN_WERROR=$werror >/dev/null
+    fi
+    cmake --build "$BUILD_DIR" -j "${ZERAN_JOBS:-$(nproc)}"
+}
+
+# PostgreSQL's server programs refuse to run as root, so clusters belong to an unprivileged
+# system user when we are root, and to the caller otherwise.
+PG_OWNER=
+pg_prepare_owner() {
+    if [ "$(id -u)" -eq 0 ]; then
+        PG_OWNER=zeranpg
+        id -u "$PG_OWNER" >/dev/null 2>&1 ||
+            useradd --system --no-create-home --shell /usr/sbin/nologin "$PG_OWNER"
+    else
+        PG_OWNER=$(id -un)
+    fi
+}
+
+as_pg_owner() {
+    if [ "$(id -u)" -eq 0 ]; then
+        runuser -u "$PG_OWNER" -- "$@"
+    else
+        "$@"
+    fi
+}
+
+random_secret() { head -c 24 /dev/urandom | base64 | tr -d '/+=' | head -c 24; }
+
+# pg_init DIR: a cluster in DIR/data with a socket in DIR/sock, no TCP, scram-sha-256 only.
+# The superuser's password goes to DIR/pgpass (0600, the caller's) for libpq's PGPASSFILE.
+pg_init() {
+    local dir=$1 pw
+    pg_prepare_owner
+    mkdir -p "$dir/sock"
+    pw=$(random_secret)
+    umask 077
+    printf '%s\n' "$pw" >"$dir/.pw"
+    printf '*:*:*:zeran_admin:%s\n' "$pw" >"$dir/pgpass"
+    umask 022
+    chown "$PG_OWNER" "$dir" "$dir/sock" "$dir/.pw"
+    chmod 0711 "$dir"
+    chmod 0755 "$dir/sock"
+    as_pg_owner "$PG_BIN/initdb" -D "$dir/data" -U zeran_admin --pwfile="$dir/.pw" \
+        --auth-local=scram-sha-256 --auth-host=scram-sha-256 -E UTF8 --locale=C.UTF-8 >/dev/null
+    rm -f "$dir/.pw"
+    cat >>"$dir/data/postgresql.conf" <<EOF
+listen_addresses = ''
+unix_socket_directories = '$dir/sock'
+fsync = ${PG_FSYNC:-on}
+max_connections = 100
+EOF
+}
+
+pg_start() {
+    local dir=$1
+    pg_prepare_owner
+    as_pg_owner "$PG_BIN/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 start >/dev/null ||
+        { cat "$dir/server.log" >&2; die "PostgreSQL did not start"; }
+    export PGHOST=$dir/sock PGPORT=5432 PGUSER=zeran_admin PGPASSFILE=$dir/pgpass PGDATABASE=postgres
+}
+
+pg_stop() {
+    local dir=$1
+    [ -f "$dir/data/postmaster.pid" ] || return 0
+    pg_prepare_owner
+    as_pg_owner "$PG_BIN/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null 2>&1 || true
+}
+
+# erp_install DB [install options…]: create DB when missing and install or upgrade the ERP on it.
+erp_install() {
+    local db=$1
+    shift
+    if ! psql -X -qtA -d postgres -c "SELECT 1 FROM pg_database WHERE datname = '$db'" | grep -q 1; then
+        createdb "$db"
+    fi
+    if [ -x "$ROOT/erp/install" ]; then
+        PGDATABASE=$db "$ROOT/erp/install" "$@"
+    else
+        log "erp/install not present yet: $db stays empty"
+    fi
+}

@@ -1,0 +1,1 @@
+// Holds the embedded catalogues (see CMakeLists.txt); no code of its own.

@@ -121,3 +121,14 @@ erp_install() {
         log "erp/install not present yet: $db stays empty"
     fi
 }
+
+# Starts the cluster in DIR unless it already runs; exports the libpq variables either way.
+pg_start_if_stopped() {
+    local dir=$1
+    pg_prepare_owner
+    if as_pg_owner "$PG_BIN/pg_ctl" -D "$dir/data" status >/dev/null 2>&1; then
+        export PGHOST=$dir/sock PGPORT=5432 PGUSER=zeran_admin PGPASSFILE=$dir/pgpass PGDATABASE=postgres
+        return 0
+    fi
+    pg_start "$dir"
+}

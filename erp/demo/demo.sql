@@ -1,0 +1,517 @@
+-- Demo plant: one company with a deboning line ('D') and an industrialised
+-- line ('I'), products, lots, slaughter records with quarters, planning
+-- tables and orders for today, stations whose scale item points at the
+-- scale simulator on 127.0.0.1:4001 and a label printer on 127.0.0.1:9100.
+--
+-- Loading it again refreshes configuration and master data; transactional
+-- rows (orders, boxes, weighings) already there are left as they are.
+-- psql variable :estacoes = comma-separated upper-case station names.
+
+SET client_min_messages = warning;
+BEGIN;
+SELECT set_config('zeran.demo_estacoes', :'estacoes', true) \g /dev/null
+
+CREATE TABLE IF NOT EXISTS zeran.demo_plant (
+    id         smallint PRIMARY KEY DEFAULT 1 CHECK (id = 1),
+    loaded_at  timestamp(0) NOT NULL
+);
+INSERT INTO zeran.demo_plant (loaded_at) VALUES (zeran.sysdate())
+ON CONFLICT (id) DO UPDATE SET loaded_at = excluded.loaded_at;
+
+-- ---------------------------------------------------------------- company and configuration
+INSERT INTO zeran_fis.empresa (codigo_empresa, razao_social, sif) VALUES
+    (1, 'FRIGORÍFICO DEMONSTRAÇÃO LTDA', '1234')
+ON CONFLICT (codigo_empresa) DO UPDATE SET razao_social = excluded.razao_social, sif = excluded.sif;
+
+INSERT INTO zeran.usuario_empresa (usuario, codigo_empresa) VALUES ('OPERADOR', 1), ('SUPERVISOR', 1)
+ON CONFLICT DO NOTHING;
+
+INSERT INTO zeran.config_zeran (id, utiliza_rendimento, versao_controle_estoque, imprimir_etq_quarteio,
+                                arquivo_balanca_desossa, gerar_estoque_abate)
+VALUES (1, 0, 1, 1, NULL, NULL)
+ON CONFLICT (id) DO UPDATE SET utiliza_rendimento = excluded.utiliza_rendimento,
+    versao_controle_estoque = excluded.versao_controle_estoque,
+    imprimir_etq_quarteio = excluded.imprimir_etq_quarteio,
+    arquivo_balanca_desossa = excluded.arquivo_balanca_desossa,
+    gerar_estoque_abate = excluded.gerar_estoque_abate;
+
+INSERT INTO zeran_rh.funcionario (nome, username, permite_pesagem_desossa_manual, pesagem_desossa_manual,
+                                  permitir_pesagem_desossa_aut, pesagem_desossa_leitor, permite_impressao_2_via)
+VALUES ('OPERADOR DE DESOSSA', 'OPERADOR', 1, 1, 1, 1, 0),
+       ('SUPERVISOR DE PRODUÇÃO', 'SUPERVISOR', 1, 1, 1, 1, 1)
+ON CONFLICT (username) DO UPDATE SET nome = excluded.nome,
+    permite_pesagem_desossa_manual = excluded.permite_pesagem_desossa_manual,
+    pesagem_desossa_manual = excluded.pesagem_desossa_manual,
+    permitir_pesagem_desossa_aut = excluded.permitir_pesagem_desossa_aut,
+    pesagem_desossa_leitor = excluded.pesagem_desossa_leitor,
+    permite_impressao_2_via = excluded.permite_impressao_2_via;
+
+-- ---------------------------------------------------------------- label layouts
+-- Box label (new layout): ZPL per resolution, GS1-128 barcode with the net
+-- weight (3103), production (11) and expiry (17) dates, the box number as
+-- serial (21) and the lot (10). Scanned, the box number sits at position 29
+-- (8 digits); the code is 42 characters, 43 when the reader passes the
+-- group separator after the serial.
+INSERT INTO zeran_ven.layout_exp (id_layout_exp, descricao, tipo, sql, ativo, novo_layout,
+                                  layout_etiqueta, layout_etiqueta_300dpi, layout_etiqueta_600dpi)
+VALUES (2, 'ETIQUETA CAIXA GS1-128', 'Z',
+$sql$SELECT l.numero_caixa AS "NUMERO_CAIXA",
+       p.codigo_produto AS "CODIGO_PRODUTO",
+       p.descricao AS "DESCRICAO",
+       e.razao_social AS "EMPRESA",
+       e.sif AS "SIF",
+       to_char(l.peso, 'FM9990D000') AS "PESO_LIQUIDO",
+       to_char(l.peso + coalesce(l.tara_total, 0), 'FM9990D000') AS "PESO_BRUTO",
+       coalesce(pl.numero_lote, '0000') AS "LOTE",
+       to_char(l.data_producao, 'DD/MM/YYYY') AS "DATA_PRODUCAO",
+       to_char(l.data_validade, 'DD/MM/YYYY') AS "DATA_VALIDADE",
+       '(3103)' || lpad(round(l.peso * 1000)::bigint::text, 6, '0')
+         || '(11)' || to_char(l.data_producao, 'YYMMDD')
+         || '(17)' || to_char(coalesce(l.data_validade, l.data_producao), 'YYMMDD')
+         || '(21)' || lpad(substr(l.numero_caixa, 1, 8), 8, '0')
+         || '(10)' || coalesce(pl.numero_lote, '0000') AS "GS1"
+  FROM zeran_pcp.lote_entrada l
+  JOIN zeran_ven.produto p ON p.sequencial_produto = l.sequencial_produto
+  JOIN zeran_mat.almoxarifado a ON a.codigo_almoxarifado = l.codigo_almoxarifado
+  JOIN zeran_fis.empresa e ON e.codigo_empresa = a.codigo_empresa
+  LEFT JOIN zeran_pcp.parametro_lote pl ON pl.id_parametro_lote = l.id_parametro_lote
+ WHERE l.id_lote_entrada = :ID_LOTE_ENTRADA$sql$,
+    1, 1,
+$zpl$^XA^CI28^PW799^LL599
+^FO20,20^A0N,30,30^FD<<EMPRESA>>^FS
+^FO20,60^A0N,24,24^FDSIF <<SIF>>^FS
+^FO20,100^A0N,40,40^FD<<CODIGO_PRODUTO>> - <<DESCRICAO>>^FS
+^FO20,160^A0N,28,28^FDPESO LIQ.: <<PESO_LIQUIDO>> kg   PESO BRUTO: <<PESO_BRUTO>> kg^FS
+^FO20,200^A0N,28,28^FDLOTE: <<LOTE>>   CAIXA: <<NUMERO_CAIXA>>^FS
+^FO20,240^A0N,28,28^FDPRODUCAO: <<DATA_PRODUCAO>>   VALIDADE: <<DATA_VALIDADE>>^FS
+^FO40,300^BY2^BCN,160,Y,N,N,D^FD<<GS1>>^FS
+^XZ$zpl$,
+$zpl$^XA^CI28^PW1199^LL899
+^FO30,30^A0N,45,45^FD<<EMPRESA>>^FS
+^FO30,90^A0N,36,36^FDSIF <<SIF>>^FS
+^FO30,150^A0N,60,60^FD<<CODIGO_PRODUTO>> - <<DESCRICAO>>^FS
+^FO30,240^A0N,42,42^FDPESO LIQ.: <<PESO_LIQUIDO>> kg   PESO BRUTO: <<PESO_BRUTO>> kg^FS
+^FO30,300^A0N,42,42^FDLOTE: <<LOTE>>   CAIXA: <<NUMERO_CAIXA>>^FS
+^FO30,360^A0N,42,42^FDPRODUCAO: <<DATA_PRODUCAO>>   VALIDADE: <<DATA_VALIDADE>>^FS
+^FO60,450^BY3^BCN,240,Y,N,N,D^FD<<GS1>>^FS
+^XZ$zpl$,
+$zpl$^XA^CI28^PW2399^LL1799
+^FO60,60^A0N,90,90^FD<<EMPRESA>>^FS
+^FO60,180^A0N,72,72^FDSIF <<SIF>>^FS
+^FO60,300^A0N,120,120^FD<<CODIGO_PRODUTO>> - <<DESCRICAO>>^FS
+^FO60,480^A0N,84,84^FDPESO LIQ.: <<PESO_LIQUIDO>> kg   PESO BRUTO: <<PESO_BRUTO>> kg^FS
+^FO60,600^A0N,84,84^FDLOTE: <<LOTE>>   CAIXA: <<NUMERO_CAIXA>>^FS
+^FO60,720^A0N,84,84^FDPRODUCAO: <<DATA_PRODUCAO>>   VALIDADE: <<DATA_VALIDADE>>^FS
+^FO120,900^BY6^BCN,480,Y,N,N,D^FD<<GS1>>^FS
+^XZ$zpl$)
+ON CONFLICT (id_layout_exp) DO UPDATE SET descricao = excluded.descricao, tipo = excluded.tipo,
+    sql = excluded.sql, ativo = excluded.ativo, novo_layout = excluded.novo_layout,
+    layout_etiqueta = excluded.layout_etiqueta, layout_etiqueta_300dpi = excluded.layout_etiqueta_300dpi,
+    layout_etiqueta_600dpi = excluded.layout_etiqueta_600dpi;
+
+-- Line entry label printed after a weighing (old layout: lines of fields).
+INSERT INTO zeran_ven.layout_exp (id_layout_exp, descricao, tipo, sql, ativo, novo_layout)
+VALUES (1, 'ETIQUETA ENTRADA DESOSSA', 'Z',
+$sql$SELECT pd.id_ordem_producao AS "ORDEM",
+       pd.numero AS "NUMERO",
+       p.codigo_produto AS "CODIGO",
+       p.descricao AS "DESCRICAO",
+       pd.peso AS "PESO",
+       pd.data_movimento AS "DATA"
+  FROM zeran_pec.pesagem_desossa pd
+  JOIN zeran_ven.produto p ON p.sequencial_produto = pd.sequencial_produto
+ WHERE pd.id_ordem_producao = :ID_ORDEM_PRODUCAO
+ ORDER BY pd.id_pesagem_desossa DESC
+ LIMIT 1$sql$, 1, 0)
+ON CONFLICT (id_layout_exp) DO UPDATE SET descricao = excluded.descricao, sql = excluded.sql,
+    ativo = excluded.ativo, novo_layout = excluded.novo_layout;
+
+INSERT INTO zeran_ven.layout_exp_registro (id_layout_exp_registro, id_layout_exp, ordem, fixo) VALUES
+    (1, 1, 1, 0), (2, 1, 2, 0), (3, 1, 3, 0), (4, 1, 4, 0), (5, 1, 5, 0)
+ON CONFLICT (id_layout_exp_registro) DO UPDATE SET id_layout_exp = excluded.id_layout_exp,
+    ordem = excluded.ordem, fixo = excluded.fixo;
+
+INSERT INTO zeran_ven.layout_exp_campo (id_layout_exp_campo, id_layout_exp_registro, ordem, tipo, formato,
+                                        tamanho, conteudo, nome, elimina_espaco_vazio) VALUES
+    (1, 1, 1, 'C', NULL, NULL, '^XA^CI28', 'INICIO', 1),
+    (2, 2, 1, 'C', NULL, NULL, '^FO20,20^A0N,36,36^FDOP ', 'ROTULO_OP', 1),
+    (3, 2, 2, 'V', NULL, 10, 'ORDEM', 'ORDEM', 1),
+    (4, 2, 3, 'C', NULL, NULL, ' PECA ', 'ROTULO_PECA', 0),
+    (5, 2, 4, 'V', '0000', 4, 'NUMERO', 'NUMERO', 1),
+    (6, 2, 5, 'C', NULL, NULL, '^FS', 'FIM_OP', 1),
+    (7, 3, 1, 'C', NULL, NULL, '^FO20,70^A0N,30,30^FD', 'ROTULO_PRODUTO', 1),
+    (8, 3, 2, 'V', NULL, 8, 'CODIGO', 'CODIGO', 1),
+    (9, 3, 3, 'C', NULL, NULL, ' - ', 'SEPARADOR', 0),
+    (10, 3, 4, 'V', NULL, 40, 'DESCRICAO', 'DESCRICAO', 1),
+    (11, 3, 5, 'C', NULL, NULL, '^FS', 'FIM_PRODUTO', 1),
+    (12, 4, 1, 'C', NULL, NULL, '^FO20,120^A0N,40,40^FDPESO: ', 'ROTULO_PESO', 0),
+    (13, 4, 2, 'V', 'FM9990D000', 9, 'PESO', 'PESO', 1),
+    (14, 4, 3, 'C', NULL, NULL, ' kg^FS', 'FIM_PESO', 0),
+    (15, 5, 1, 'C', NULL, NULL, '^FO20,180^A0N,24,24^FD', 'ROTULO_DATA', 1),
+    (16, 5, 2, 'V', 'DD/MM/YYYY HH24:MI', 16, 'DATA', 'DATA', 1),
+    (17, 5, 3, 'C', NULL, NULL, '^FS^XZ', 'FIM', 1)
+ON CONFLICT (id_layout_exp_campo) DO UPDATE SET id_layout_exp_registro = excluded.id_layout_exp_registro,
+    ordem = excluded.ordem, tipo = excluded.tipo, formato = excluded.formato, tamanho = excluded.tamanho,
+    conteudo = excluded.conteudo, nome = excluded.nome, elimina_espaco_vazio = excluded.elimina_espaco_vazio;
+
+INSERT INTO zeran_pcp.pacote_grf (id_pacote_grf, descricao) VALUES (1, 'LOGOTIPO DEMONSTRAÇÃO')
+ON CONFLICT (id_pacote_grf) DO UPDATE SET descricao = excluded.descricao;
+-- An 8x8 dot square as a stored graphic.
+INSERT INTO zeran_pcp.arquivos_grf (id_arquivos_grf, id_pacote_grf, nome_arquivo, arquivo)
+VALUES (1, 1, 'LOGO.GRF', '~DGR:LOGO.GRF,8,1,FFFFFFFFFFFFFFFF')
+ON CONFLICT (id_arquivos_grf) DO UPDATE SET nome_arquivo = excluded.nome_arquivo, arquivo = excluded.arquivo;
+INSERT INTO zeran_ven.layout_exp_grf (id_layout_exp, id_pacote_grf) VALUES (2, 1) ON CONFLICT DO NOTHING;
+
+-- ---------------------------------------------------------------- warehouses and materials
+INSERT INTO zeran_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, nome, devolucao) VALUES
+    (10, 1, 'ALMOXARIFADO PRODUÇÃO', 0),
+    (11, 1, 'ALMOXARIFADO DEVOLUÇÕES', 1)
+ON CONFLICT (codigo_almoxarifado) DO UPDATE SET codigo_empresa = excluded.codigo_empresa,
+    nome = excluded.nome, devolucao = excluded.devolucao;
+INSERT INTO zeran_mat.endereco_almoxarifado (id_endereco_almoxarifado, codigo_almoxarifado, busca, descricao) VALUES
+    (100, 10, 'A01', 'A01 - CÂMARA DE RESFRIADOS'),
+    (101, 10, 'B01', 'B01 - SALA DE DESOSSA')
+ON CONFLICT (id_endereco_almoxarifado) DO UPDATE SET codigo_almoxarifado = excluded.codigo_almoxarifado,
+    busca = excluded.busca, descricao = excluded.descricao;
+INSERT INTO zeran_mat.tipo_movimentacao (codigo_tipo_movimentacao, descricao, especie_relacionada) VALUES
+    (50, 'RETORNO DE DESOSSA', 'RET'),
+    (51, 'ENTRADA QUARTEIO', 'QUA'),
+    (52, 'ENTRADA PRODUÇÃO', 'PRD')
+ON CONFLICT (codigo_tipo_movimentacao) DO UPDATE SET descricao = excluded.descricao,
+    especie_relacionada = excluded.especie_relacionada;
+INSERT INTO zeran_mat.material (codigo_material, descricao, codigo_almoxarifado, id_layout_exp) VALUES
+    (1001, 'DIANTEIRO BOVINO DESOSSA', 10, 2),
+    (1002, 'PALETA BOVINA', 10, 2),
+    (1003, 'ACÉM BOVINO', 10, 2),
+    (1004, 'TRASEIRO BOVINO', 10, 2),
+    (1005, 'DIANTEIRO BOVINO', 10, 2),
+    (2001, 'CARNE SUÍNA INDUSTRIAL', 10, 2),
+    (2002, 'LINGUIÇA TOSCANA', 10, 2)
+ON CONFLICT (codigo_material) DO UPDATE SET descricao = excluded.descricao,
+    codigo_almoxarifado = excluded.codigo_almoxarifado, id_layout_exp = excluded.id_layout_exp;
+INSERT INTO zeran_mat.parametro_materiais (codigo_empresa, dias_futuros_estoque) VALUES (1, 0)
+ON CONFLICT (codigo_empresa) DO UPDATE SET dias_futuros_estoque = excluded.dias_futuros_estoque;
+INSERT INTO zeran_mat.camara (id_camara, numero_camara, descricao) VALUES (1, 1, 'CÂMARA DE MATURAÇÃO')
+ON CONFLICT (id_camara) DO UPDATE SET numero_camara = excluded.numero_camara, descricao = excluded.descricao;
+
+-- ---------------------------------------------------------------- products
+INSERT INTO zeran_pcp.grupo (id_grupo, descricao) VALUES (1, 'CORTES BOVINOS'), (2, 'INDUSTRIALIZADOS')
+ON CONFLICT (id_grupo) DO UPDATE SET descricao = excluded.descricao;
+INSERT INTO zeran_ven.linha (sequencial_linha, descricao, origem) VALUES (1, 'BOVINOS', 'D'), (2, 'TENDAL', 'T')
+ON CONFLICT (sequencial_linha) DO UPDATE SET descricao = excluded.descricao, origem = excluded.origem;
+
+INSERT INTO zeran_ven.produto (sequencial_produto, codigo_produto, descricao, codigo_material, codigo_almoxarifado,
+                               id_grupo, sequencial_linha, forma_movimentacao, peso_bruto, dias_validade,
+                               codigo_unidade_medida, tipo_peca, embalagem_individual, embalagem_coletiva,
+                               imprimir_etiqueta_producao)
+VALUES (1, '1001', 'DIANTEIRO BOVINO DESOSSA', 1001, 10, 1, 1, NULL, 10.000, 30, 'KG', NULL, 0.000, 0.000, 1),
+       (2, '1002', 'PALETA BOVINA', 1002, 10, 1, 1, NULL, 8.000, 30, 'KG', NULL, 0.050, 0.800, 1),
+       (3, '1003', 'ACÉM BOVINO', 1003, 10, 1, 1, NULL, 6.000, 30, 'KG', NULL, 0.050, 0.800, 1),
+       (4, '3001', 'TRASEIRO BOVINO', 1004, 10, 1, 2, NULL, 60.000, 10, 'KG', 1, 0.000, 0.000, 0),
+       (5, '3003', 'DIANTEIRO BOVINO', 1005, 10, 1, 2, NULL, 50.000, 10, 'KG', 3, 0.000, 0.000, 0),
+       (6, '2001', 'CARNE SUÍNA INDUSTRIAL', 2001, 10, 2, 1, NULL, 20.000, 60, 'KG', NULL, 0.000, 0.000, 0),
+       (7, '2002', 'LINGUIÇA TOSCANA', 2002, 10, 2, 1, NULL, 5.000, 45, 'KG', NULL, 0.020, 0.500, 1)
+ON CONFLICT (sequencial_produto) DO UPDATE SET codigo_produto = excluded.codigo_produto,
+    descricao = excluded.descricao, codigo_material = excluded.codigo_material,
+    codigo_almoxarifado = excluded.codigo_almoxarifado, id_grupo = excluded.id_grupo,
+    sequencial_linha = excluded.sequencial_linha, forma_movimentacao = excluded.forma_movimentacao,
+    peso_bruto = excluded.peso_bruto, dias_validade = excluded.dias_validade,
+    codigo_unidade_medida = excluded.codigo_unidade_medida, tipo_peca = excluded.tipo_peca,
+    embalagem_individual = excluded.embalagem_individual, embalagem_coletiva = excluded.embalagem_coletiva,
+    imprimir_etiqueta_producao = excluded.imprimir_etiqueta_producao;
+
+INSERT INTO zeran_ven.produto_pcp (sequencial_produto, id_idioma, descricao) VALUES
+    (2, 3, 'BEEF SHOULDER'), (3, 3, 'BEEF CHUCK')
+ON CONFLICT DO NOTHING;
+
+INSERT INTO zeran_pcp.familia (id_familia, descricao, referencia_rastreabilidade) VALUES
+    (1, 'BOVINO DIANTEIRO', 3), (2, 'SUÍNO INDUSTRIAL', NULL), (3, 'BOVINO TRASEIRO', 1)
+ON CONFLICT (id_familia) DO UPDATE SET descricao = excluded.descricao,
+    referencia_rastreabilidade = excluded.referencia_rastreabilidade;
+INSERT INTO zeran_pcp.familia_materia_prima (id_familia, codigo_material) VALUES
+    (1, 1001), (1, 1002), (1, 1003), (1, 1005), (2, 2001), (2, 2002), (3, 1004)
+ON CONFLICT DO NOTHING;
+INSERT INTO zeran_pcp.regra_quarteio_automatico (sequencial_produto, ativo) VALUES (4, 1), (5, 1)
+ON CONFLICT (sequencial_produto) DO UPDATE SET ativo = excluded.ativo;
+
+-- ---------------------------------------------------------------- slaughter master data
+INSERT INTO zeran_pec.especie_gado (id_especie_gado, descricao) VALUES (1, 'BOVINO'), (2, 'SUÍNO')
+ON CONFLICT (id_especie_gado) DO UPDATE SET descricao = excluded.descricao;
+INSERT INTO zeran_pec.qualidade_carcaca (id_qualidade_carcaca, descricao) VALUES (1, 'PADRÃO'), (2, 'PREMIUM')
+ON CONFLICT (id_qualidade_carcaca) DO UPDATE SET descricao = excluded.descricao;
+INSERT INTO zeran_pec.tipificacao_gado (id_tipificacao_gado, sigla, descricao) VALUES (1, 'M', 'MACHO'), (2, 'F', 'FÊMEA')
+ON CONFLICT (id_tipificacao_gado) DO UPDATE SET sigla = excluded.sigla, descricao = excluded.descricao;
+INSERT INTO zeran_pec.dia (id_dia, numero_dia) VALUES (1, 1) ON CONFLICT DO NOTHING;
+INSERT INTO zeran_pec.idade (id_idade, meses_inicio, meses_fim) VALUES (1, 0, 30), (2, 31, 999)
+ON CONFLICT (id_idade) DO UPDATE SET meses_inicio = excluded.meses_inicio, meses_fim = excluded.meses_fim;
+INSERT INTO zeran_pec.parametros (codigo_empresa, habilitado_ue) VALUES (1, 0)
+ON CONFLICT (codigo_empresa) DO UPDATE SET habilitado_ue = excluded.habilitado_ue;
+INSERT INTO zeran_pec.destino_abate (id_destino_abate, sigla, descricao, mercado_interno, tipo_destino,
+                                     modelo_rastreabilidade, quantidade_tempo, minimo_ph, limite_ph) VALUES
+    (1, 'MI', 'MERCADO INTERNO', 1, 'D', 'N', NULL, NULL, NULL),
+    (2, 'UE', 'UNIÃO EUROPEIA', 0, 'E', 'S', 24, 5.4, 5.9)
+ON CONFLICT (id_destino_abate) DO UPDATE SET sigla = excluded.sigla, descricao = excluded.descricao,
+    mercado_interno = excluded.mercado_interno, tipo_destino = excluded.tipo_destino,
+    modelo_rastreabilidade = excluded.modelo_rastreabilidade;
+INSERT INTO zeran_pec.destino_abate_procedencia (id_destino_abate, id_destino_procedencia, permitir) VALUES
+    (1, 1, 1), (2, 1, 0), (2, 2, 1)
+ON CONFLICT DO NOTHING;
+INSERT INTO zeran_pec.destino_abate_motivo (id_destino_abate, motivo_desclassificacao, desclassifica) VALUES
+    (2, 'CONTUSÃO', 1)
+ON CONFLICT DO NOTHING;
+INSERT INTO zeran_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, data_abate)
+VALUES (1, 1, current_date - 1) ON CONFLICT DO NOTHING;
+INSERT INTO zeran_pec.lote_abate (id_lote_abate, numero_lote, sequencia, id_destino_abate, id_ordem_compra_gado)
+VALUES (1, 101, 1, 1, 1) ON CONFLICT DO NOTHING;
+INSERT INTO zeran_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, peso, data_pesagem) VALUES
+    (1, 1, 250.400, current_date - 1), (2, 1, 243.900, current_date - 1)
+ON CONFLICT DO NOTHING;
+INSERT INTO zeran_pec.registro_abate (id_registro_abate, id_carcaca_pesagem, id_lote_abate, id_endereco_almoxarifado,
+                                      data_abate, id_especie, id_tipificacao, id_qualidade, resultado_classificacao,
+                                      id_idade, sequencia_abate, numero_brinco, id_dia, cracha, codigo_empresa)
+VALUES (1000000000001, 1, 1, 100, current_date - 1, 1, 1, 1, 'EX', 1, 1, '076000000000001', 1, '0001', 1),
+       (1000000000002, 2, 1, 100, current_date - 1, 1, 2, 1, 'NR', 1, 2, '076000000000002', 1, '0002', 1)
+ON CONFLICT DO NOTHING;
+
+-- ---------------------------------------------------------------- production parameters
+INSERT INTO zeran_pcp.parametros (id_parametros, codigo_empresa, controla_producao_terminal,
+        reclas_produtos_entr_desossa, localiza_materia_prima_desossa, utiliza_controle_paradas, producao_por_local,
+        exige_produto_materia_prima_op, utiliza_controle_producao, hora_inicio_dia, limite_peso_minimo,
+        limite_peso_maximo, pecas_maxima_gancheira, tipo_mov_quarteio_entrada, especie_relacionada_quarteio,
+        utiliza_quebra_frio_desossa, data_abate_mercado_destino, tara_fixa_desossa, tara_carretilha,
+        tara_gancheira, tempo_ocioso_ctrl_paradas)
+VALUES (1, 1, 0, 0, 0, 0, 0, 1, 1, NULL, 50, 50, 12, 51, 'QUA', 0, 0, 0, 0.0, 0.0, 10)
+ON CONFLICT (id_parametros) DO UPDATE SET codigo_empresa = excluded.codigo_empresa,
+    controla_producao_terminal = excluded.controla_producao_terminal,
+    reclas_produtos_entr_desossa = excluded.reclas_produtos_entr_desossa,
+    localiza_materia_prima_desossa = excluded.localiza_materia_prima_desossa,
+    utiliza_controle_paradas = excluded.utiliza_controle_paradas,
+    producao_por_local = excluded.producao_por_local,
+    exige_produto_materia_prima_op = excluded.exige_produto_materia_prima_op,
+    utiliza_controle_producao = excluded.utiliza_controle_producao,
+    hora_inicio_dia = excluded.hora_inicio_dia, limite_peso_minimo = excluded.limite_peso_minimo,
+    limite_peso_maximo = excluded.limite_peso_maximo, pecas_maxima_gancheira = excluded.pecas_maxima_gancheira,
+    tipo_mov_quarteio_entrada = excluded.tipo_mov_quarteio_entrada,
+    especie_relacionada_quarteio = excluded.especie_relacionada_quarteio,
+    utiliza_quebra_frio_desossa = excluded.utiliza_quebra_frio_desossa,
+    data_abate_mercado_destino = excluded.data_abate_mercado_destino,
+    tara_fixa_desossa = excluded.tara_fixa_desossa, tara_carretilha = excluded.tara_carretilha,
+    tara_gancheira = excluded.tara_gancheira, tempo_ocioso_ctrl_paradas = excluded.tempo_ocioso_ctrl_paradas;
+INSERT INTO zeran_ven.parametros (codigo_empresa, almoxarifado_devolucao) VALUES (1, 11)
+ON CONFLICT (codigo_empresa) DO UPDATE SET almoxarifado_devolucao = excluded.almoxarifado_devolucao;
+INSERT INTO zeran_pcp.parametro_numero_etiqueta (codigo_empresa, formato_numero_caixa, imprime_empresa)
+VALUES (1, '00000000', 0)
+ON CONFLICT (codigo_empresa) DO UPDATE SET formato_numero_caixa = excluded.formato_numero_caixa,
+    imprime_empresa = excluded.imprime_empresa;
+
+-- Box barcodes: plain box number (8), box number + plant (11), and the
+-- GS1-128 box label (42 without, 43 with the group separator).
+INSERT INTO zeran_pcp.parametro_codigo_barras (id_parametro_codigo_barras, descricao, campo_chave) VALUES
+    (1, 'NÚMERO DA CAIXA', 8), (2, 'CAIXA + FÁBRICA', 11), (3, 'GS1-128 CAIXA', 42), (4, 'GS1-128 CAIXA (GS)', 43)
+ON CONFLICT (id_parametro_codigo_barras) DO UPDATE SET descricao = excluded.descricao,
+    campo_chave = excluded.campo_chave;
+DELETE FROM zeran_pcp.item_parametro_codigo_barras WHERE id_parametro_codigo_barras IN (1, 2, 3, 4);
+INSERT INTO zeran_pcp.item_parametro_codigo_barras (id_parametro_codigo_barras, coluna_relacionada, posicao, qtd_digitos)
+VALUES (1, 'NUMERO_CAIXA', 1, 8),
+       (2, 'NUMERO_CAIXA', 1, 8), (2, 'CODIGO_FABRICA', 9, 3),
+       (3, 'NUMERO_CAIXA', 29, 8), (4, 'NUMERO_CAIXA', 29, 8);
+
+-- ---------------------------------------------------------------- lines
+INSERT INTO zeran_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao, ativa, tipo_processo,
+        codigo_almoxarifado_producao, id_endereco_almoxarifado, forma_entrada_padrao, codigo_fabrica,
+        utiliza_retorno_materia_prima, tp_mov_entrada_retorno_des, possui_etapas_producao,
+        localiza_op_said_prod_codbarra, id_layout_etq_entrada_desossa, gera_materia_prima_produto,
+        exibir_qntd_prog_ent_prod, permitir_subst_mp_ent_prod, bloqueia_materia_prima_vencida,
+        ativar_validacao_procedencia)
+VALUES (1, 1, 'DESOSSA BOVINOS', 1, 'D', 10, 101, 'B', 1, 1, 50, 0, 0, 1, 0, 1, 0, 0, 0),
+       (2, 1, 'INDUSTRIALIZADOS', 1, 'I', 10, 101, 'B', 1, 0, 50, 1, 0, 1, 0, 1, 0, 0, 0)
+ON CONFLICT (id_linha_producao) DO UPDATE SET codigo_empresa = excluded.codigo_empresa,
+    descricao = excluded.descricao, ativa = excluded.ativa, tipo_processo = excluded.tipo_processo,
+    codigo_almoxarifado_producao = excluded.codigo_almoxarifado_producao,
+    id_endereco_almoxarifado = excluded.id_endereco_almoxarifado,
+    forma_entrada_padrao = excluded.forma_entrada_padrao, codigo_fabrica = excluded.codigo_fabrica,
+    utiliza_retorno_materia_prima = excluded.utiliza_retorno_materia_prima,
+    tp_mov_entrada_retorno_des = excluded.tp_mov_entrada_retorno_des,
+    possui_etapas_producao = excluded.possui_etapas_producao,
+    localiza_op_said_prod_codbarra = excluded.localiza_op_said_prod_codbarra,
+    id_layout_etq_entrada_desossa = excluded.id_layout_etq_entrada_desossa,
+    exibir_qntd_prog_ent_prod = excluded.exibir_qntd_prog_ent_prod;
+INSERT INTO zeran_pcp.usuario_linha_producao (id_linha_producao, usuario) VALUES
+    (1, 'OPERADOR'), (1, 'SUPERVISOR'), (2, 'OPERADOR'), (2, 'SUPERVISOR')
+ON CONFLICT DO NOTHING;
+INSERT INTO zeran_pcp.processo (id_processo, descricao) VALUES (1, 'CORTE'), (2, 'EMBALAGEM')
+ON CONFLICT (id_processo) DO UPDATE SET descricao = excluded.descricao;
+INSERT INTO zeran_pcp.linha_producao_processo (id_linha_producao_processo, id_linha_producao, id_processo,
+                                               sequencia, pesagem_entrada, pesagem_saida) VALUES
+    (1, 2, 1, 1, 'A', 'M'), (2, 2, 2, 2, 'M', 'A')
+ON CONFLICT (id_linha_producao_processo) DO UPDATE SET id_linha_producao = excluded.id_linha_producao,
+    id_processo = excluded.id_processo, sequencia = excluded.sequencia,
+    pesagem_entrada = excluded.pesagem_entrada, pesagem_saida = excluded.pesagem_saida;
+INSERT INTO zeran_pcp.local_producao (id_local_producao, descricao) VALUES (1, 'SALA DE DESOSSA')
+ON CONFLICT (id_local_producao) DO UPDATE SET descricao = excluded.descricao;
+INSERT INTO zeran_pcp.local_producao_usuario (id_parametros, id_local_producao, usuario) VALUES
+    (1, 1, 'OPERADOR'), (1, 1, 'SUPERVISOR')
+ON CONFLICT DO NOTHING;
+INSERT INTO zeran_pcp.procedencia (id_procedencia, descricao) VALUES (1, 'ABATE PRÓPRIO'), (2, 'TERCEIROS')
+ON CONFLICT (id_procedencia) DO UPDATE SET descricao = excluded.descricao;
+INSERT INTO zeran_pcp.recipiente_industrial (id_recipiente_industrial, codigo, descricao, peso) VALUES
+    (1, 'CX01', 'CAIXA PLÁSTICA', 1.500)
+ON CONFLICT (id_recipiente_industrial) DO UPDATE SET codigo = excluded.codigo, descricao = excluded.descricao,
+    peso = excluded.peso;
+
+-- ---------------------------------------------------------------- lots
+INSERT INTO zeran_pcp.parametro_lote (id_parametro_lote, codigo_empresa, numero_lote, descricao, sobra_producao,
+                                      familia_lote, origem, operacao) VALUES
+    (1, 1, 'L001', 'LOTE DESOSSA BOVINO', 0, 1, 'D', 'N'),
+    (2, 1, 'L002', 'LOTE INDUSTRIALIZADOS', 0, 2, 'I', 'N')
+ON CONFLICT (id_parametro_lote) DO UPDATE SET numero_lote = excluded.numero_lote, descricao = excluded.descricao,
+    familia_lote = excluded.familia_lote, origem = excluded.origem, operacao = excluded.operacao;
+INSERT INTO zeran_pcp.parametro_lote_usuario (id_parametro_lote, usuario) VALUES
+    (1, 'OPERADOR'), (1, 'SUPERVISOR'), (2, 'OPERADOR'), (2, 'SUPERVISOR')
+ON CONFLICT DO NOTHING;
+INSERT INTO zeran_pcp.parametro_lote_especie (id_parametro_lote, id_especie_gado) VALUES (1, 1), (2, 2)
+ON CONFLICT DO NOTHING;
+
+-- ---------------------------------------------------------------- stops, second copies, blocking
+INSERT INTO zeran_pcp.categoria_parada (id_categoria_parada, descricao) VALUES
+    (1, 'MANUTENÇÃO'), (2, 'FALTA DE MATÉRIA-PRIMA')
+ON CONFLICT (id_categoria_parada) DO UPDATE SET descricao = excluded.descricao;
+INSERT INTO zeran_pcp.categoria_parada_motivo (id_categoria_parada_motivo, id_categoria_parada, descricao) VALUES
+    (1, 1, 'QUEBRA DE EQUIPAMENTO'), (2, 1, 'LIMPEZA'), (3, 2, 'AGUARDANDO CARCAÇAS')
+ON CONFLICT (id_categoria_parada_motivo) DO UPDATE SET id_categoria_parada = excluded.id_categoria_parada,
+    descricao = excluded.descricao;
+INSERT INTO zeran_pcp.motivo_segunda_via (id_motivo_segunda_via, descricao) VALUES
+    (1, 'ETIQUETA DANIFICADA'), (2, 'ERRO DE IMPRESSÃO')
+ON CONFLICT (id_motivo_segunda_via) DO UPDATE SET descricao = excluded.descricao;
+INSERT INTO zeran_pcp.setor_bloqueio (id_setor_bloqueio, descricao) VALUES (1, 'QUALIDADE')
+ON CONFLICT (id_setor_bloqueio) DO UPDATE SET descricao = excluded.descricao;
+INSERT INTO zeran_pcp.motivo_bloqueio (id_motivo_bloqueio, descricao) VALUES (1, 'ANÁLISE LABORATORIAL')
+ON CONFLICT (id_motivo_bloqueio) DO UPDATE SET descricao = excluded.descricao;
+
+-- ---------------------------------------------------------------- scale model and stations
+-- Simulator frame (generic routine): STX, stability character at position
+-- 2 ('E' stable, 'I' unstable), seven weight digits from position 3 with
+-- three implied decimals, ETX. Example: <STX>E0012345<ETX> = 12.345 kg.
+INSERT INTO zeran_pcp.balanca (id_balanca, nome_modelo_balanca, rotina) VALUES (1, 'SIMULADOR TCP', 'G')
+ON CONFLICT (id_balanca) DO UPDATE SET nome_modelo_balanca = excluded.nome_modelo_balanca, rotina = excluded.rotina;
+
+DO $$
+DECLARE
+    est text;
+    v_id bigint;
+BEGIN
+    FOREACH est IN ARRAY string_to_array(current_setting('zeran.demo_estacoes'), ',')
+    LOOP
+        SELECT id_parametro_balanca INTO v_id
+          FROM zeran_pcp.parametro_balanca WHERE codigo_empresa = 1 AND estacao = est;
+        IF v_id IS NULL THEN
+            SELECT CASE WHEN est = 'ESTACAO01' AND NOT EXISTS (SELECT 1 FROM zeran_pcp.parametro_balanca
+                                                                WHERE id_parametro_balanca = 1)
+                        THEN 1
+                        ELSE coalesce(max(id_parametro_balanca), 0) + 1 END
+              INTO v_id FROM zeran_pcp.parametro_balanca;
+            INSERT INTO zeran_pcp.parametro_balanca (id_parametro_balanca, codigo_empresa, estacao)
+            VALUES (v_id, 1, est);
+        END IF;
+        UPDATE zeran_pcp.parametro_balanca
+           SET nome_alias = 'BALANÇA ' || est, balanca = 'TOLEDO', numero_decimais = 3, tipo_leitor = 'L',
+               resolucao_impressora_zebra = '1', terminal_sem_porta_serial = 0,
+               ip_impressora = '127.0.0.1', ip_porta_impressora = 9100,
+               utiliza_estabilizacao_balanca = 1, inicio_string = 2, fim_string = 3,
+               posicoes_estab = 2, caracter_estab = 'E', posicoes_peso = 3, tamanho_string = 7,
+               quantidade_verificacao_peso = 2, sleep = 0
+         WHERE id_parametro_balanca = v_id;
+        INSERT INTO zeran_pcp.parametro_balanca_item (id_parametro_balanca_item, id_parametro_balanca, id_balanca,
+                descricao, padrao, comunicacao, ip, ip_porta, protocolo_captura_peso, tamanho_buffer,
+                inicio_string, fim_string, posicoes_estab, caracter_estab, posicoes_peso, tamanho_string,
+                numero_decimais, utiliza_estabilizacao_balanca, quantidade_verificacao_peso, sleep)
+        VALUES (v_id * 10 + 1, v_id, 1, 'SIMULADOR 127.0.0.1:4001', 1, 'I', '127.0.0.1', 4001, 0, 0,
+                2, 3, 2, 'E', 3, 7, 3, 1, 2, 0)
+        ON CONFLICT (id_parametro_balanca_item) DO UPDATE SET id_parametro_balanca = excluded.id_parametro_balanca,
+            id_balanca = excluded.id_balanca, descricao = excluded.descricao, padrao = excluded.padrao,
+            comunicacao = excluded.comunicacao, ip = excluded.ip, ip_porta = excluded.ip_porta,
+            protocolo_captura_peso = excluded.protocolo_captura_peso, tamanho_buffer = excluded.tamanho_buffer,
+            inicio_string = excluded.inicio_string, fim_string = excluded.fim_string,
+            posicoes_estab = excluded.posicoes_estab, caracter_estab = excluded.caracter_estab,
+            posicoes_peso = excluded.posicoes_peso, tamanho_string = excluded.tamanho_string,
+            numero_decimais = excluded.numero_decimais,
+            utiliza_estabilizacao_balanca = excluded.utiliza_estabilizacao_balanca,
+            quantidade_verificacao_peso = excluded.quantidade_verificacao_peso, sleep = excluded.sleep;
+    END LOOP;
+END $$;
+
+-- ---------------------------------------------------------------- planning tables and orders
+-- Dates are set to today by redate.sql (run after this file).
+-- TABELA_PCP.SITUACAO 'A' open; ORDEM_PRODUCAO.SITUACAO 'A' closed.
+INSERT INTO zeran_pcp.tabela_pcp (id_tabela_pcp, id_linha_producao, data_programacao, operacao, id_familia,
+                                  descricao, origem, lote_abate_etiqueta, prioridade, situacao) VALUES
+    (1, 1, current_date, 'N', 1, 'DESOSSA DIANTEIRO', 'D', 0, 1, 'A'),
+    (2, 1, current_date, 'N', 3, 'DESOSSA TRASEIRO', 'D', 0, 2, 'A'),
+    (3, 2, current_date, 'N', 2, 'LINGUIÇA TOSCANA', 'I', 0, 1, 'A'),
+    (4, 2, current_date, 'N', 2, 'CARNE SUÍNA TEMPERADA', 'I', 0, 2, 'A'),
+    (5, 1, current_date, 'N', 1, 'TENDAL QUARTEIO', 'T', 0, 3, 'A')
+ON CONFLICT (id_tabela_pcp) DO NOTHING;
+
+INSERT INTO zeran_pcp.item_tabela_pcp (id_item_tabela_pcp, id_tabela_pcp, sequencial_produto, situacao,
+                                       quantidade_produzir, tolerancia, id_idioma) VALUES
+    (1, 1, 2, 'A', 400, 5, 1), (2, 1, 3, 'A', 300, 5, 1),
+    (3, 2, 4, 'A', 600, 5, 1), (4, 3, 7, 'A', 200, 5, 1), (5, 4, 6, 'A', 100, 5, 1)
+ON CONFLICT (id_item_tabela_pcp) DO NOTHING;
+
+-- Situations shown by the list: 1 active ("Iniciada"), 2 never started
+-- ("Programada"), 3 active, 4 stopped ("Desativada"), 5 active (hanging rail).
+INSERT INTO zeran_pcp.historico_horas_tabela_pcp (id_tabela_pcp, situacao, data_inicio, data_fim, motivo_parada, usuario)
+SELECT v.id, v.sit, current_date + time '06:00', v.fim, v.motivo, 'SUPERVISOR'
+  FROM (VALUES (1::bigint, 'A', NULL::timestamp, NULL::text),
+               (3, 'A', NULL, NULL),
+               (4, 'A', current_date + time '07:00', 'Produção Finalizada'),
+               (5, 'A', NULL, NULL)) v(id, sit, fim, motivo)
+ WHERE NOT EXISTS (SELECT 1 FROM zeran_pcp.historico_horas_tabela_pcp h WHERE h.id_tabela_pcp = v.id);
+
+INSERT INTO zeran_pcp.ordem_producao (id_ordem_producao, id_tabela_pcp, id_procedencia, codigo_empresa, data,
+        data_abate, quantidade, situacao, placa, codigo_unidade_medida, observacao, id_processo,
+        sequencial_produto, id_parametro_lote, id_lote_abate, sif) VALUES
+    (1, 1, 1, 1, current_date, NULL, 1000, 'N', 'ABC1D23', 'KG', 'ORDEM DE DEMONSTRAÇÃO', NULL, 1, 1, NULL, '1234'),
+    (2, 1, 1, 1, current_date, NULL, 500, 'P', 'ABC1D23', 'KG', NULL, NULL, 5, 1, NULL, '1234'),
+    (3, 2, 1, 1, current_date, NULL, 800, 'N', 'XYZ9K87', 'KG', NULL, NULL, 4, 1, 1, '1234'),
+    (4, 3, 2, 1, current_date, NULL, 300, 'N', NULL, 'UN', NULL, 1, 6, 2, NULL, '1234'),
+    (5, 4, 2, 1, current_date, NULL, 100, 'A', NULL, 'KG', 'ENCERRADA', 1, 6, 2, NULL, '1234'),
+    (6, 5, 1, 1, current_date, NULL, 1000, 'N', NULL, 'KG', NULL, NULL, 4, 1, 1, '1234')
+ON CONFLICT (id_ordem_producao) DO NOTHING;
+INSERT INTO zeran_pcp.ordem_producao_lote (id_ordem_producao, id_lote_abate) VALUES (3, 1), (6, 1)
+ON CONFLICT DO NOTHING;
+INSERT INTO zeran_pcp.ordem_producao_procedencia (id_ordem_producao, id_destino_abate) VALUES (3, 1), (6, 1)
+ON CONFLICT DO NOTHING;
+
+-- ---------------------------------------------------------------- boxes in stock
+INSERT INTO zeran_pcp.lote_entrada (id_lote_entrada, numero_caixa, data_producao, sequencial_produto, peso,
+        quantidade, tipo_movimento, especie_movimento, liberado, codigo_almoxarifado, id_endereco_almoxarifado,
+        id_parametro_lote, data_validade, codigo_sif, tara_total, producao, desossa, data_etiqueta,
+        usuario_criacao, id_linha_producao) VALUES
+    (1, '00000001', current_date, 1, 12.500, 1, 52, 'PRD', 1, 10, 100, 1, current_date + 30, '1234', 0.800, 1, 0,
+     current_date, 'SUPERVISOR', 1),
+    (2, '00000002', current_date, 1, 11.750, 1, 52, 'PRD', 1, 10, 100, 1, current_date + 30, '1234', 0.800, 1, 0,
+     current_date, 'SUPERVISOR', 1),
+    (3, '00000003', current_date, 5, 48.300, 1, 51, 'QUA', 1, 10, 100, 1, current_date + 10, '1234', 0.000, 1, 0,
+     current_date, 'SUPERVISOR', 1)
+ON CONFLICT (id_lote_entrada) DO NOTHING;
+
+-- A forequarter of carcass 1 (side 1) already boxed.
+INSERT INTO zeran_pcp.quarteio (id_quarteio, id_lote_entrada, id_registro_abate, tipo_peca, banda,
+        id_carcaca_pesagem, origem, codigo_almoxarifado, id_endereco_almoxarifado, sequencial_produto,
+        data_movimentacao, peso, tara, usuario_criacao, id_linha_producao, forma_pesagem)
+VALUES (1, 3, 1000000000001, 3, 1, 1, 'H', 10, 100, 5, current_date, 48.300, 0, 'SUPERVISOR', 1, 'Q')
+ON CONFLICT (id_quarteio) DO NOTHING;
+
+-- Keep the generators ahead of the fixed ids above.
+DO $$
+BEGIN
+    PERFORM setval('zeran_pcp.sq_lote_entrada',
+                   greatest((SELECT max(id_lote_entrada) FROM zeran_pcp.lote_entrada), 1));
+    PERFORM setval('zeran_pcp.sq_numero_caixa',
+                   greatest((SELECT max(numero_caixa::bigint) FROM zeran_pcp.lote_entrada
+                              WHERE numero_caixa ~ '^[0-9]{1,18}$'), 1));
+    PERFORM setval('zeran_pcp.sq_quarteio', greatest((SELECT max(id_quarteio) FROM zeran_pcp.quarteio), 1));
+END $$;
+
+COMMIT;

@@ -2,11 +2,9 @@
 
 #include "host/entry/zeran_producao.h"
 
-#include "host/core/dialogs.h"
 #include "host/core/guard.h"
-#include "host/core/language.h"
-#include "host/core/sqlquery.h"
-#include "host/core/transaction.h"
+#include "host/session/datamodule.h"
+#include "host/session/library.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,18 +18,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcEntry, "zeran.entry")
 
-struct Library
-{
-    QSqlDatabase database1;
-    QMap<QString, QString> params;
-};
-
-Library*& library()
-{
-    static Library* lib = nullptr;
-    return lib;
-}
-
+// The library creates its windows only once the host's QApplication exists: one per process.
 bool haveApplication()
 {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -40,39 +27,13 @@ bool haveApplication()
     return false;
 }
 
-// Consumes the host's hand-over rows, written on the same session.
-QMap<QString, QString> readHandOver(const QSqlDatabase& db)
-{
-    QMap<QString, QString> params;
-    zeran::Transaction tr(db);
-    zeran::Query q(db, QStringLiteral("select name, c_value from zeran.zeran_session "
-                                      "where name like '*BDE*%' order by n_value"));
-    q.exec();
-    while (q.next()) {
-        QString name = q.value(0).toString();
-        name.remove(QStringLiteral("*BDE*"));
-        params.insert(name, q.value(1).toString());
-    }
-    zeran::Query(db, QStringLiteral("delete from zeran.zeran_session where name like '*BDE*%'"))
-        .exec();
-    tr.commit();
-    return params;
-}
-
 } // namespace
 
 ZERAN_EXPORT void DBSync(void*, void* hostDatabase, void*)
 {
     if (!haveApplication() || !hostDatabase)
         return;
-    zeran::guarded([&] {
-        if (!library())
-            library() = new Library;
-        library()->database1 = *static_cast<QSqlDatabase*>(hostDatabase);
-        library()->params = readHandOver(library()->database1);
-        zeran::setActiveLanguage(
-            zeran::languageFromText(library()->params.value(QStringLiteral("LANGUAGE"))));
-    });
+    zeran::guarded([&] { zeran::syncWithHost(*static_cast<QSqlDatabase*>(hostDatabase)); });
 }
 
 ZERAN_EXPORT void Ex_F_PesagemDesossa(void*, unsigned char modal)
@@ -80,7 +41,10 @@ ZERAN_EXPORT void Ex_F_PesagemDesossa(void*, unsigned char modal)
     if (!haveApplication())
         return;
     zeran::guarded([&] {
+        if (modal && !zeran::checkServerClock())
+            return;
         // The production entry list is not built yet: say so honestly.
+        const QSqlDatabase db = zeran::database();
         auto* window = new QWidget;
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setWindowTitle(QStringLiteral("Entrada Produção"));
@@ -88,8 +52,7 @@ ZERAN_EXPORT void Ex_F_PesagemDesossa(void*, unsigned char modal)
         auto* label = new QLabel(
             QStringLiteral("Entrada Produção\n\nA lista de produção ainda não foi construída.\n"
                            "Conectado como %1 ao banco %2.")
-                .arg(library() ? library()->database1.userName() : QString(),
-                     library() ? library()->database1.databaseName() : QString()),
+                .arg(db.userName(), db.databaseName()),
             window);
         QFont f = label->font();
         f.setPointSize(18);
@@ -110,9 +73,5 @@ ZERAN_EXPORT void Ex_F_PesagemDesossa(void*, unsigned char modal)
 
 ZERAN_EXPORT void LibExit(void)
 {
-    zeran::guarded([] {
-        delete library();
-        library() = nullptr;
-        zeran::clearLanguage();
-    });
+    zeran::guarded([] { zeran::releaseLibrary(); });
 }

@@ -1,0 +1,53 @@
+#pragma once
+// The library's shared, non-visual container: the database session every query runs on, the
+// parameter list the host handed over, and the language dispatcher.
+//
+// Database1 is a copy of the host's QSqlDatabase (the same connection and server session), so
+// the library never logs in by itself when a host adopted it. Database1AfterConnect is for the
+// one case where the library opens a session of its own.
+
+#include "host/core/language.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QStringList>
+
+namespace zeran {
+
+class TDataModule_Library : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TDataModule_Library(QObject* parent = nullptr);
+    ~TDataModule_Library() override;
+
+    QSqlDatabase Database1;
+
+    // NAME=VALUE lines, in the order the host handed them over.
+    const QStringList& params() const { return m_params; }
+    void setParams(const QStringList& lines) { m_params = lines; }
+    // The value of a line, or a null string when there is none.
+    QString param(const QString& name) const;
+
+    // Runs on a session the library opened itself: the application role (membership, no
+    // password), the session's formats, and the company of "DEFAULT COMPANY" (1 when missing
+    // or not a number).
+    void Database1AfterConnect(const QSqlDatabase& db);
+    void SetEmpresa(double codigo_empresa);
+
+    // siLangDispatcher_Main: 1 Portuguese, 2 Spanish, 3 English.
+    void setActiveLanguage(int number);
+    int activeLanguage() const;
+
+private:
+    QStringList m_params;
+};
+
+// The library-wide reference; null before the first DBSync and after LibExit.
+extern TDataModule_Library* DataModule_Library;
+
+// The session behind the data-set name "Data_Base", in any letter case. Error when the name is
+// another one or when no host has synchronised the library yet.
+QSqlDatabase database(const QString& name = QStringLiteral("Data_Base"));
+
+} // namespace zeran

@@ -1,0 +1,393 @@
+#include "devices/inifile.h"
+#include "devices/rotinas.h"
+#include "devices/tbalanca.h"
+#include "host/core/guard.h"
+#include "host/core/paths.h"
+#include "tests/support/testsupport.h"
+#include "tools/scalesim/scalesim.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSerialPort>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+using namespace zeran;
+using zeran::sim::ScaleSimulator;
+
+namespace {
+
+TParametrizacaoPeriferico balancaSerial(const QString& porta)
+{
+    TParametrizacaoPeriferico p;
+    p.Parametrizado = true;
+    p.PortaComunicacao = porta;
+    p.BitsSegundos = 9600;
+    p.BitsDados = 8;
+    p.BitsParada = 1;
+    p.Paridade = ppNenhum;
+    return p;
+}
+
+TParametrizacaoPeriferico balancaRede(quint16 porta)
+{
+    TParametrizacaoPeriferico p;
+    p.Parametrizado = true;
+    p.balancaComunicacao = "I";
+    p.balancaIP = "127.0.0.1";
+    p.balancaIpPorta = porta;
+    return p;
+}
+
+} // namespace
+
+class TestRotinas : public QObject
+{
+    Q_OBJECT
+
+    test::ScriptedPrompter* m_prompter = nullptr;
+    std::exception_ptr m_reported;
+    ErrorHandler m_previousHandler;
+
+private slots:
+    void init()
+    {
+        m_prompter = new test::ScriptedPrompter;
+        m_reported = nullptr;
+        m_previousHandler = setErrorHandler([this](std::exception_ptr e) { m_reported = e; });
+        QFile::remove(QDir(diretorioTrabalho()).filePath("PORT.INI"));
+    }
+    void cleanup()
+    {
+        m_prompter->verifyDone();
+        delete m_prompter;
+        setErrorHandler(m_previousHandler);
+        QVERIFY2(!m_reported, "an exception reached the event boundary");
+    }
+
+    void textosDeParidadeEFluxo_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("paridade");
+        QTest::newRow("nenhum") << "Nenhum" << int(ppNenhum);
+        QTest::newRow("par") << "par" << int(ppPar);
+        QTest::newRow("ímpar lower case with accent") << "ímpar" << int(ppImpar);
+        QTest::newRow("impar without accent") << "IMPAR" << int(ppEspaco);
+        QTest::newRow("marca") << "MARCA" << int(ppMarca);
+        QTest::newRow("empty") << "" << int(ppEspaco);
+    }
+    void textosDeParidadeEFluxo()
+    {
+        QFETCH(QString, texto);
+        QFETCH(int, paridade);
+        QCOMPARE(int(paridadeDeTexto(texto)), paridade);
+    }
+    void textosDeFluxo()
+    {
+        QCOMPARE(controleFluxoDeTexto("hardware"), cfHardware);
+        QCOMPARE(controleFluxoDeTexto("Software"), cfSoftware);
+        QCOMPARE(controleFluxoDeTexto("XON"), cfNenhum);
+        QCOMPARE(controleFluxoDeTexto(""), cfNenhum);
+    }
+
+    void nomesDePorta()
+    {
+        QCOMPARE(nomePortaArmazenado("com3"), QString("COM3"));
+        QCOMPARE(nomePortaArmazenado("/dev/ttyUSB0"), QString("/dev/ttyUSB0"));
+        QCOMPARE(nomePortaArmazenado("ttyACM0"), QString("ttyACM0"));
+        QCOMPARE(caminhoPorta("COM1"), QString("/dev/ttyS0"));
+        QCOMPARE(caminhoPorta("/dev/serial/by-id/Scale-XY"), QString("/dev/serial/by-id/Scale-XY"));
+        QCOMPARE(caminhoPorta("ttyUSB1"), QString("/dev/ttyUSB1"));
+        IniFile ini;
+        ini.setValue("DISPOSITIVOS", "COM3", "/dev/ttyUSB0");
+        QVERIFY(ini.save(QDir(diretorioTrabalho()).filePath("PORT.INI")));
+        QCOMPARE(caminhoPorta("COM3"), QString("/dev/ttyUSB0"));
+        QCOMPARE(caminhoPorta("COM4"), QString("/dev/ttyS3"));
+    }
+
+    void iniLeEscreve()
+    {
+        IniFile ini;
+        ini.parse("; comment\n[PORTA] COM1\n[Outra]\nChave = C:\\TEMP\\x \nlinha "
+                  "solta\n[porta]\nBaud=9600\n");
+        QCOMPARE(ini.lines("PORTA"), QStringList{"COM1"});
+        QCOMPARE(ini.value("PORTA", "baud"), QString("9600"));
+        QCOMPARE(ini.value("OUTRA", "chave"), QString("C:\\TEMP\\x"));
+        QCOMPARE(ini.lines("Outra"), QStringList{"linha solta"});
+        ini.setValue("PORTA", "Porta", "x\ny=1");
+        IniFile again;
+        again.parse(ini.toText());
+        QCOMPARE(again.value("PORTA", "Porta"), QString("x y=1"));
+        QVERIFY(!again.contains("PORTA", "y"));
+        QCOMPARE(again.value("Outra", "Chave"), QString("C:\\TEMP\\x"));
+        QCOMPARE(again.lines("PORTA"), QStringList{"COM1"});
+    }
+
+    void diretorioDoUsuario()
+    {
+        const QString dir = diretorioTrabalho();
+        QVERIFY(dir.startsWith(QDir::cleanPath(configDir())));
+        QVERIFY(!dir.startsWith(QDir::tempPath() + "/BRIVONEX"));
+        QCOMPARE(QFileInfo(dir).permissions() &
+                     (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
+                 QFileDevice::Permissions());
+    }
+
+    // Rates a port does not know leave its rate alone; a reader knows fewer rates than a scale.
+    void configuracaoDeLinha_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("baud");
+        QTest::addColumn<int>("dados");
+        QTest::addColumn<double>("parada");
+        QTest::addColumn<int>("baudEsperado");
+        QTest::addColumn<int>("dadosEsperados");
+        QTest::addColumn<int>("paradaEsperada");
+        const int B = int(TipoLinha::Balanca), L = int(TipoLinha::Leitor);
+        QTest::newRow("scale 115200")
+            << B << 115200 << 8 << 1.0 << 115200 << 8 << int(QSerialPort::OneStop);
+        QTest::newRow("reader 115200 unchanged")
+            << L << 115200 << 8 << 1.0 << 4800 << 8 << int(QSerialPort::OneStop);
+        QTest::newRow("reader 38400")
+            << L << 38400 << 7 << 2.0 << 38400 << 7 << int(QSerialPort::TwoStop);
+        QTest::newRow("scale odd rate unchanged")
+            << B << 12345 << 9 << 1.5 << 4800 << 7 << int(QSerialPort::OneAndHalfStop);
+        QTest::newRow("stop bits 0 means two")
+            << B << 9600 << 5 << 0.0 << 9600 << 5 << int(QSerialPort::TwoStop);
+        QTest::newRow("stop bits 3 means two")
+            << B << 9600 << 6 << 3.0 << 9600 << 6 << int(QSerialPort::TwoStop);
+    }
+    void configuracaoDeLinha()
+    {
+        QFETCH(int, tipo);
+        QFETCH(int, baud);
+        QFETCH(int, dados);
+        QFETCH(double, parada);
+        QFETCH(int, baudEsperado);
+        QFETCH(int, dadosEsperados);
+        QFETCH(int, paradaEsperada);
+        QSerialPort port;
+        port.setBaudRate(4800);
+        port.setDataBits(QSerialPort::Data7);
+        aplicarConfiguracaoLinha(port, TipoLinha(tipo), baud, dados, parada, ppImpar, cfSoftware);
+        QCOMPARE(port.baudRate(), baudEsperado);
+        QCOMPARE(int(port.dataBits()), dadosEsperados);
+        QCOMPARE(int(port.stopBits()), paradaEsperada);
+        QCOMPARE(port.parity(), QSerialPort::OddParity);
+        QCOMPARE(port.flowControl(), QSerialPort::SoftwareControl);
+    }
+
+    // A scale on a pseudo-terminal: the port opens, frames cross the framer and become weights,
+    // and closing stores the line settings for the next time.
+    void balancaNoPseudoTerminal()
+    {
+        ScaleSimulator sim;
+        sim.setRate(50);
+        sim.setWeight(12.345, true);
+        const QString pty = sim.openPty();
+        QVERIFY(!pty.isEmpty());
+
+        QSerialPort port;
+        Framer framer;
+        framer.setStartString("\x02");
+        framer.setStopString("\x03");
+        framer.setDevice(&port);
+        TBalanca balanca;
+        balanca.PosicaoCaracterEstabilizacao = 2;
+        balanca.CaracterPesoEstavel = "E";
+        balanca.PosicaoInicioPeso = 3;
+        balanca.TamanhoPeso = 7;
+        balanca.CasasDecimaisPeso = 3;
+        balanca.UtilizaEstabilizacaoBalanca = 1;
+        connect(&framer, &Framer::packet, this,
+                [&](const QString& m) { balanca.processarString(m); });
+
+        TParametrizacaoPeriferico p = balancaSerial(pty);
+        p.BitsParada = 1.5;
+        QVERIFY(abrirPortaBalanca(&port, p));
+        QVERIFY(port.isOpen());
+        QTRY_COMPARE_WITH_TIMEOUT(balanca.Peso(), 12.345, 3000);
+        QVERIFY(balanca.PesoEstavel());
+        sim.place(3.5);
+        QTRY_VERIFY_WITH_TIMEOUT(!balanca.PesoEstavel(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(balanca.PesoEstavel() && balanca.Peso() == 3.5, 5000);
+
+        // 1.5 stop bits cannot be had here: the difference is reported, not hidden.
+        const QStringList diferencas = verificarConfiguracaoLinha(port, 9600, 1.5);
+        QVERIFY(diferencas.join(' ').contains("1.5 stop bits"));
+
+        fecharPorta(&port);
+        QVERIFY(!port.isOpen());
+        IniFile ini;
+        QVERIFY(ini.load(QDir(diretorioTrabalho()).filePath("PORT.INI")));
+        QCOMPARE(ini.value("PORTA", "Porta"), pty);
+        QCOMPARE(ini.value("PORTA", "BaudRate"), QString("9600"));
+
+        // Without parameters the port comes back from the file, but an empty name opens nothing.
+        QSerialPort other;
+        QVERIFY(!abrirPortaBalanca(&other, TParametrizacaoPeriferico{}));
+        QCOMPARE(other.portName(), QSerialPort(pty).portName());
+        QVERIFY(!other.isOpen());
+    }
+
+    void portaInexistente()
+    {
+        QSerialPort port;
+        m_prompter->answer(
+            "Porta de Comunicação parametrizada \"/dev/zeran-no-such-tty\" não existe "
+            "ou está indisponível.",
+            QMessageBox::Ok);
+        QVERIFY(!abrirPortaBalanca(&port, balancaSerial("/dev/zeran-no-such-tty")));
+        QCOMPARE(m_prompter->seen().constFirst().title, QString(".:: Advertência ::."));
+        QVERIFY(!portaSerialDisponivel("/dev/zeran-no-such-tty"));
+    }
+
+    void portaOcupada()
+    {
+        ScaleSimulator sim;
+        const QString pty = sim.openPty();
+        QSerialPort holder;
+        holder.setPortName(pty);
+        QVERIFY(holder.open(QIODevice::ReadWrite));
+        QVERIFY(!portaSerialDisponivel(pty));
+        holder.close();
+        QVERIFY(portaSerialDisponivel(pty));
+    }
+
+    void dispositivoDesconhecido()
+    {
+        QObject nada;
+        m_prompter->answer("Dispositivo desconhecido.\rEntre em contato com o suporte técnico!",
+                           QMessageBox::Ok);
+        QVERIFY(!abrirPortaBalanca(&nada, balancaSerial("COM1")));
+        m_prompter->answer("Dispositivo desconhecido.", QMessageBox::Ok);
+        QVERIFY(!abrirPortaLeitor(&nada, nullptr, balancaSerial("COM1")));
+    }
+
+    void leitorNoPseudoTerminal()
+    {
+        ScaleSimulator sim;
+        sim.setRate(0);
+        const QString pty = sim.openPty();
+        QSerialPort port;
+        Framer framer;
+        TParametrizacaoPeriferico p;
+        p.Parametrizado = true;
+        p.PortaComunicacaoLeitor = pty;
+        p.BitsSegundosLeitor = 9600;
+        p.BitsDadosLeitor = 8;
+        p.BitsParadaLeitor = 1;
+        p.StringInicioLeitor = "#";
+        p.StringFimLeitor = "\r";
+        QVERIFY(abrirPortaLeitor(&port, &framer, p));
+        QCOMPARE(framer.startString(), QString("#"));
+        QSignalSpy spy(&framer, &Framer::packet);
+        sim.sendRaw("noise#0123456789\r#98");
+        QTRY_COMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toString(), QString("#0123456789\r"));
+        fecharPorta(&port);
+    }
+
+    // A networked scale: connected 250 ms after opening, confirmed by the check, and a scale
+    // that goes away leaves the socket unconnected.
+    void balancaEmRede()
+    {
+        ScaleSimulator sim;
+        sim.setRate(20);
+        sim.setWeight(7.5, true);
+        QVERIFY(sim.listenTcp(QHostAddress::LocalHost, 0));
+        QTcpSocket socket;
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!abrirPortaBalanca(&socket, balancaRede(sim.tcpPort())));
+        QCOMPARE(socket.state(), QAbstractSocket::UnconnectedState);
+        std::optional<bool> ativo;
+        verificarConexaoBalanca(&socket, [&](bool a) { ativo = a; });
+        QVERIFY(socket.state() == QAbstractSocket::UnconnectedState);
+        QTRY_VERIFY_WITH_TIMEOUT(ativo.has_value(), 3000);
+        QVERIFY(*ativo);
+        QVERIFY(clock.elapsed() >= 600);
+        QTRY_VERIFY(socket.bytesAvailable() > 0);
+        QVERIFY(socket.readAll().contains("\x02"
+                                          "E0007500\x03"));
+
+        sim.shutdown();
+        QTRY_COMPARE(socket.state(), QAbstractSocket::UnconnectedState);
+        fecharPorta(&socket);
+    }
+
+    void balancaEmRedeAusente()
+    {
+        // A port that was just free: nobody listens there.
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        QTcpSocket socket;
+        abrirPortaBalanca(&socket, balancaRede(port));
+        m_prompter->answer(QString("Porta de Comunicação parametrizada \"127.0.0.1:%1\" não existe "
+                                   "ou está indisponível.")
+                               .arg(port),
+                           QMessageBox::Ok);
+        std::optional<bool> ativo;
+        verificarConexaoBalanca(&socket, [&](bool a) { ativo = a; });
+        QTRY_VERIFY_WITH_TIMEOUT(ativo.has_value(), 3000);
+        QVERIFY(!*ativo);
+    }
+
+    void balancaEmRedeSemEndereco()
+    {
+        TParametrizacaoPeriferico p = balancaRede(4001);
+        p.balancaIP.clear();
+        QTcpSocket socket;
+        m_prompter->answer("Não foi possível abrir a porta de comunicação \":4001\nEndereço",
+                           QMessageBox::Ok);
+        abrirPortaBalanca(&socket, p);
+        QTRY_COMPARE(m_prompter->seen().size(), 1);
+    }
+
+    // Detection samples the configured port first; a scale found there writes nothing (the
+    // invalid database would raise if it tried).
+    void deteccaoNaPortaConfigurada()
+    {
+        ScaleSimulator sim;
+        sim.setRate(50);
+        const QString pty = sim.openPty();
+        QSerialPort port;
+        Framer framer;
+        framer.setStartString("\x02");
+        framer.setStopString("\x03");
+        framer.setDevice(&port);
+        QSignalSpy packets(&framer, &Framer::packet);
+        TParametrizacaoPeriferico p = balancaSerial(pty);
+        p.detectar_porta_serial = 1;
+        QVERIFY(abrirPortaBalanca(&port, p));
+        std::optional<QString> achada;
+        detectarPortaSerial(QSqlDatabase(), p, &port, [&](const QString& n) { achada = n; });
+        QTRY_VERIFY_WITH_TIMEOUT(achada.has_value(), 5000);
+        QCOMPARE(*achada, pty);
+        QVERIFY(port.isOpen());
+        // The framer hears the port again once detection is over.
+        packets.clear();
+        QTRY_VERIFY(packets.count() > 0);
+    }
+
+    void amostraDePortaMuda()
+    {
+        ScaleSimulator sim;
+        sim.setRate(0);
+        const QString pty = sim.openPty();
+        QSerialPort port;
+        std::optional<QString> texto;
+        QElapsedTimer clock;
+        clock.start();
+        lerAmostraPorta(&port, pty, [&](const QString& t) { texto = t; });
+        QTRY_VERIFY_WITH_TIMEOUT(texto.has_value(), 3000);
+        QVERIFY(texto->isEmpty());
+        QVERIFY(clock.elapsed() >= 31 * 4);
+    }
+};
+
+ZERAN_TEST_MAIN(TestRotinas)
+#include "tst_rotinas.moc"

@@ -35,16 +35,24 @@ ON CONFLICT (id) DO UPDATE SET utiliza_rendimento = excluded.utiliza_rendimento,
     arquivo_balanca_desossa = excluded.arquivo_balanca_desossa,
     gerar_estoque_abate = excluded.gerar_estoque_abate;
 
+-- Update-then-insert rather than ON CONFLICT, so that a refresh does not
+-- draw identity values.
+CREATE TEMP TABLE demo_funcionario (nome text, username text, manual_permite smallint, manual smallint,
+                                    aut smallint, leitor smallint, segunda_via smallint) ON COMMIT DROP;
+INSERT INTO demo_funcionario VALUES
+    ('OPERADOR DE DESOSSA', 'OPERADOR', 1, 1, 1, 1, 0),
+    ('SUPERVISOR DE PRODUÇÃO', 'SUPERVISOR', 1, 1, 1, 1, 1);
+UPDATE zeran_rh.funcionario f
+   SET nome = d.nome, permite_pesagem_desossa_manual = d.manual_permite, pesagem_desossa_manual = d.manual,
+       permitir_pesagem_desossa_aut = d.aut, pesagem_desossa_leitor = d.leitor,
+       permite_impressao_2_via = d.segunda_via
+  FROM demo_funcionario d
+ WHERE f.username = d.username;
 INSERT INTO zeran_rh.funcionario (nome, username, permite_pesagem_desossa_manual, pesagem_desossa_manual,
                                   permitir_pesagem_desossa_aut, pesagem_desossa_leitor, permite_impressao_2_via)
-VALUES ('OPERADOR DE DESOSSA', 'OPERADOR', 1, 1, 1, 1, 0),
-       ('SUPERVISOR DE PRODUÇÃO', 'SUPERVISOR', 1, 1, 1, 1, 1)
-ON CONFLICT (username) DO UPDATE SET nome = excluded.nome,
-    permite_pesagem_desossa_manual = excluded.permite_pesagem_desossa_manual,
-    pesagem_desossa_manual = excluded.pesagem_desossa_manual,
-    permitir_pesagem_desossa_aut = excluded.permitir_pesagem_desossa_aut,
-    pesagem_desossa_leitor = excluded.pesagem_desossa_leitor,
-    permite_impressao_2_via = excluded.permite_impressao_2_via;
+SELECT d.nome, d.username, d.manual_permite, d.manual, d.aut, d.leitor, d.segunda_via
+  FROM demo_funcionario d
+ WHERE NOT EXISTS (SELECT 1 FROM zeran_rh.funcionario f WHERE f.username = d.username);
 
 -- ---------------------------------------------------------------- label layouts
 -- Box label (new layout): ZPL per resolution, GS1-128 barcode with the net
@@ -310,11 +318,18 @@ INSERT INTO zeran_pcp.parametro_codigo_barras (id_parametro_codigo_barras, descr
     (1, 'NÚMERO DA CAIXA', 8), (2, 'CAIXA + FÁBRICA', 11), (3, 'GS1-128 CAIXA', 42), (4, 'GS1-128 CAIXA (GS)', 43)
 ON CONFLICT (id_parametro_codigo_barras) DO UPDATE SET descricao = excluded.descricao,
     campo_chave = excluded.campo_chave;
-DELETE FROM zeran_pcp.item_parametro_codigo_barras WHERE id_parametro_codigo_barras IN (1, 2, 3, 4);
+UPDATE zeran_pcp.item_parametro_codigo_barras i
+   SET posicao = v.posicao, qtd_digitos = v.qtd
+  FROM (VALUES (1, 'NUMERO_CAIXA', 1, 8), (2, 'NUMERO_CAIXA', 1, 8), (2, 'CODIGO_FABRICA', 9, 3),
+               (3, 'NUMERO_CAIXA', 29, 8), (4, 'NUMERO_CAIXA', 29, 8)) v(id, coluna, posicao, qtd)
+ WHERE i.id_parametro_codigo_barras = v.id AND i.coluna_relacionada = v.coluna
+   AND (i.posicao, i.qtd_digitos) IS DISTINCT FROM (v.posicao, v.qtd);
 INSERT INTO zeran_pcp.item_parametro_codigo_barras (id_parametro_codigo_barras, coluna_relacionada, posicao, qtd_digitos)
-VALUES (1, 'NUMERO_CAIXA', 1, 8),
-       (2, 'NUMERO_CAIXA', 1, 8), (2, 'CODIGO_FABRICA', 9, 3),
-       (3, 'NUMERO_CAIXA', 29, 8), (4, 'NUMERO_CAIXA', 29, 8);
+SELECT v.id, v.coluna, v.posicao, v.qtd
+  FROM (VALUES (1, 'NUMERO_CAIXA', 1, 8), (2, 'NUMERO_CAIXA', 1, 8), (2, 'CODIGO_FABRICA', 9, 3),
+               (3, 'NUMERO_CAIXA', 29, 8), (4, 'NUMERO_CAIXA', 29, 8)) v(id, coluna, posicao, qtd)
+ WHERE NOT EXISTS (SELECT 1 FROM zeran_pcp.item_parametro_codigo_barras i
+                    WHERE i.id_parametro_codigo_barras = v.id AND i.coluna_relacionada = v.coluna);
 
 -- ---------------------------------------------------------------- lines
 INSERT INTO zeran_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao, ativa, tipo_processo,

@@ -1,0 +1,147 @@
+-- The demo plant carries a newcomer from the order list to a first
+-- weighing, as the library's own session (login + SET ROLE) sees it.
+\set ON_ERROR_STOP 1
+SET client_min_messages = warning;
+
+-- Re-dating moves an old working day to today and keeps the two
+-- production dates equal.
+UPDATE zeran_pcp.tabela_pcp SET data_programacao = current_date - 3 WHERE id_tabela_pcp BETWEEN 1 AND 5;
+UPDATE zeran_pcp.ordem_producao SET data = current_date - 3 WHERE id_ordem_producao BETWEEN 1 AND 6;
+UPDATE zeran_pcp.historico_horas_tabela_pcp SET data_inicio = data_inicio - interval '3 days',
+       data_fim = data_fim - interval '3 days' WHERE id_tabela_pcp BETWEEN 1 AND 5;
+\ir ../../erp/demo/redate.sql
+DO $$
+BEGIN
+    ASSERT NOT EXISTS (SELECT 1 FROM zeran_pcp.ordem_producao o
+                         JOIN zeran_pcp.tabela_pcp t USING (id_tabela_pcp)
+                        WHERE o.id_ordem_producao BETWEEN 1 AND 6
+                          AND (o.data <> current_date OR t.data_programacao <> o.data)), 'dates not moved to today';
+    ASSERT (SELECT min(data_inicio)::date FROM zeran_pcp.historico_horas_tabela_pcp) = current_date;
+END $$;
+
+SET SESSION AUTHORIZATION operador;
+SET ROLE zeran_user;
+
+DO $$
+DECLARE
+    n integer;
+    r record;
+BEGIN
+    -- the operator's lines, company allowed, default deboning line first
+    ASSERT (SELECT string_agg(l.tipo_processo, '' ORDER BY l.id_linha_producao)
+              FROM zeran_pcp.linha_producao l
+              JOIN zeran_pcp.usuario_linha_producao u ON u.id_linha_producao = l.id_linha_producao
+             WHERE u.usuario = trim(zeran.usuario()) AND l.ativa = 1
+               AND zeran.permissao_empresa(l.codigo_empresa) = 1) = 'DI';
+
+    -- today's orders of the deboning line, in the situations the list shows
+    SELECT count(*) INTO n
+      FROM zeran_pcp.ordem_producao o
+      JOIN zeran_pcp.tabela_pcp t ON t.id_tabela_pcp = o.id_tabela_pcp
+      JOIN zeran_pcp.procedencia p ON p.id_procedencia = o.id_procedencia
+     WHERE t.id_linha_producao = 1 AND t.data_programacao = zeran.sysdate()::date;
+    ASSERT n >= 3, 'orders of the deboning line today: ' || n;
+    ASSERT (SELECT array_agg(DISTINCT pkg_historico_horas_tabela_pcp.situacao_tabela_pcp(id_tabela_pcp)
+                             ORDER BY pkg_historico_horas_tabela_pcp.situacao_tabela_pcp(id_tabela_pcp))
+              FROM zeran_pcp.tabela_pcp WHERE id_linha_producao = 1) = ARRAY['Iniciada', 'Programada'];
+    ASSERT (SELECT count(*) FROM zeran_pcp.tabela_pcp t WHERE id_linha_producao = 2
+               AND pkg_historico_horas_tabela_pcp.situacao_historico(t.id_tabela_pcp) NOT IN ('A', 'E')) >= 1,
+           'a deactivated industrial table for the situation filter';
+
+    -- the station and its default scale item on the simulator
+    SELECT b.*, i.comunicacao, i.ip, i.ip_porta, coalesce(m.rotina, 'G') AS rotina
+      INTO r
+      FROM zeran_pcp.parametro_balanca b
+      LEFT JOIN zeran_pcp.parametro_balanca_item i
+             ON i.id_parametro_balanca = b.id_parametro_balanca AND coalesce(i.padrao, 1) = 1
+      LEFT JOIN zeran_pcp.balanca m ON m.id_balanca = i.id_balanca
+     WHERE b.codigo_empresa = pkg_zeran.get_empresa() AND b.estacao = 'ESTACAO01';
+    ASSERT r.comunicacao = 'I' AND r.ip = '127.0.0.1' AND r.ip_porta = 4001 AND r.rotina = 'G', 'scale item';
+    ASSERT r.ip_impressora = '127.0.0.1' AND r.ip_porta_impressora = 9100, 'label printer';
+    ASSERT r.resolucao_impressora_zebra = '1' AND r.numero_decimais = 3;
+
+    -- rights of the operator
+    ASSERT (SELECT permitir_pesagem_desossa_aut = 1 AND permite_pesagem_desossa_manual = 1
+              FROM zeran_rh.funcionario WHERE username LIKE trim(zeran.usuario()));
+
+    -- the raw material's weight limits are 5 to 15 kg
+    ASSERT (SELECT p.peso_bruto * (1 - pa.limite_peso_minimo / 100) = 5
+               AND p.peso_bruto * (1 + pa.limite_peso_maximo / 100) = 15
+              FROM zeran_pcp.ordem_producao o
+              JOIN zeran_ven.produto p ON p.sequencial_produto = o.sequencial_produto
+              JOIN zeran_pcp.parametros pa ON pa.codigo_empresa = o.codigo_empresa
+             WHERE o.id_ordem_producao = 1);
+
+    -- one configuration row and one parameter row per table the station opens
+    ASSERT (SELECT count(*) FROM zeran.config_zeran) = 1;
+    ASSERT (SELECT count(*) FROM zeran_pec.parametros WHERE codigo_empresa = 1) = 1;
+    ASSERT (SELECT count(*) FROM zeran_ven.parametros WHERE codigo_empresa = 1) = 1;
+    ASSERT (SELECT count(*) FROM zeran_pcp.parametro_numero_etiqueta WHERE codigo_empresa = 1) = 1;
+END $$;
+
+-- Label layouts: ZPL for three resolutions; the GS1-128 data carries the
+-- net weight (3103), the lot and the dates, and the box number sits where
+-- the barcode layout for that length says.
+DO $$
+DECLARE
+    l zeran_ven.layout_exp%ROWTYPE;
+    sql text;
+    gs1 text;
+    lido text;
+    p record;
+BEGIN
+    SELECT * INTO l FROM zeran_ven.layout_exp WHERE id_layout_exp = 2;
+    ASSERT l.novo_layout = 1 AND l.ativo = 1;
+    ASSERT l.layout_etiqueta LIKE '^XA%^XZ' AND l.layout_etiqueta_300dpi LIKE '^XA%^XZ'
+       AND l.layout_etiqueta_600dpi LIKE '^XA%^XZ';
+    ASSERT l.layout_etiqueta LIKE '%^BC%D^FD<<GS1>>^FS%';
+    sql := replace(l.sql, ':ID_LOTE_ENTRADA', '1');
+    EXECUTE 'SELECT "GS1" FROM (' || sql || ') x' INTO gs1;
+    ASSERT gs1 = '(3103)012500(11)' || to_char(current_date, 'YYMMDD') || '(17)'
+                 || to_char(current_date + 30, 'YYMMDD') || '(21)00000001(10)L001', gs1;
+    -- what a reader returns: AIs without parentheses, a group separator after the serial
+    lido := replace(replace(gs1, '(10)', chr(29) || '10'), '(', '');
+    lido := replace(lido, ')', '');
+    SELECT i.posicao, i.qtd_digitos INTO p
+      FROM zeran_pcp.parametro_codigo_barras c
+      JOIN zeran_pcp.item_parametro_codigo_barras i ON i.id_parametro_codigo_barras = c.id_parametro_codigo_barras
+     WHERE c.campo_chave = length(lido) AND i.coluna_relacionada = 'NUMERO_CAIXA';
+    ASSERT substr(lido, p.posicao, p.qtd_digitos) = '00000001', lido;
+    ASSERT EXISTS (SELECT 1 FROM zeran_pcp.parametro_codigo_barras WHERE campo_chave = length(lido) - 1);
+    -- the layout's graphic package
+    ASSERT EXISTS (SELECT 1 FROM zeran_ven.layout_exp_grf g JOIN zeran_pcp.arquivos_grf a USING (id_pacote_grf)
+                    WHERE g.id_layout_exp = 2);
+    -- the line entry label (old layout) has lines of fields
+    ASSERT (SELECT count(*) FROM zeran_ven.layout_exp_registro r
+              JOIN zeran_ven.layout_exp_campo c USING (id_layout_exp_registro)
+             WHERE r.id_layout_exp = 1 AND c.tipo = 'V') >= 4;
+END $$;
+
+-- The first weighing of order 1 with the library's privileges.
+DO $$
+DECLARE
+    id bigint := nextval('zeran_pec.sq_pesagem_desossa');
+    num integer;
+BEGIN
+    SELECT coalesce(max(numero), 0) + 1 INTO num FROM zeran_pec.pesagem_desossa WHERE id_ordem_producao = 1;
+    INSERT INTO zeran_pec.pesagem_desossa (id_pesagem_desossa, numero, peso, id_ordem_producao, sequencial_produto,
+            id_especie_gado, id_tipificacao_gado, id_qualidade_carcaca, usuario, id_parametro_lote, data_movimento,
+            forma_entrada, nome_terminal, tara_gancheira, tara_carretilha)
+    VALUES (id, num, 10.215, 1, 1, 1, 1, 1, trim(zeran.usuario()), 1, zeran.sysdate(), 'B', 'ESTACAO01', 0, 0);
+    UPDATE zeran_pcp.ordem_producao SET situacao = 'P' WHERE id_ordem_producao = 1;
+    PERFORM pkg_pesagem_desossa.inserir_registro_capote(id);
+    INSERT INTO zeran_pec.pesagem_desossa_log (id_pesagem_desossa_log, id_pesagem_desossa, data, username, descricao,
+                                               liberacao, id_ordem_producao)
+    VALUES (nextval('zeran_pec.sq_pesagem_desossa_log'), id, localtimestamp(0), zeran.usuario(), 'LIBERADO', 1, 1);
+    ASSERT num = 1;
+    ASSERT (SELECT sq_conta_corrente_entrada IS NOT NULL FROM zeran_pec.pesagem_desossa WHERE id_pesagem_desossa = id);
+END $$;
+
+-- The library's session may not change configuration.
+DO $$
+BEGIN
+    UPDATE zeran_pcp.parametros SET limite_peso_minimo = 0;
+    RAISE EXCEPTION 'configuration writable';
+EXCEPTION WHEN insufficient_privilege THEN
+    NULL;
+END $$;

@@ -11,19 +11,26 @@
 
 namespace zeran {
 
-bool inTransaction(const QSqlDatabase& db)
+namespace {
+PGTransactionStatusType transactionStatus(const QSqlDatabase& db)
 {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
     // libpq's PGconn is "struct pg_conn"; the driver registers the pointer under that name.
     if (!handle.isValid() || (qstrcmp(handle.typeName(), "pg_conn*") != 0 &&
                               qstrcmp(handle.typeName(), "PGconn*") != 0))
-        return false;
+        return PQTRANS_UNKNOWN;
     auto* conn = *static_cast<PGconn* const*>(handle.data());
-    if (!conn)
-        return false;
-    const PGTransactionStatusType status = PQtransactionStatus(conn);
+    return conn ? PQtransactionStatus(conn) : PQTRANS_UNKNOWN;
+}
+} // namespace
+
+bool inTransaction(const QSqlDatabase& db)
+{
+    const PGTransactionStatusType status = transactionStatus(db);
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
 }
+
+bool transactionAborted(const QSqlDatabase& db) { return transactionStatus(db) == PQTRANS_INERROR; }
 
 namespace {
 QString nextSavepointName()

@@ -18,6 +18,9 @@ namespace zeran {
 // True when the session has an open transaction block (asks libpq, so a transaction opened by
 // the host or by plain SQL counts too).
 bool inTransaction(const QSqlDatabase& db);
+// True when an error has aborted the open transaction: every statement fails until it is rolled
+// back, so nothing (not even an error's translation) can run on the session now.
+bool transactionAborted(const QSqlDatabase& db);
 
 class Savepoint
 {

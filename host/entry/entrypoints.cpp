@@ -5,6 +5,7 @@
 #include "host/core/guard.h"
 #include "host/session/datamodule.h"
 #include "host/session/library.h"
+#include "host/ui/erro.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -33,7 +34,10 @@ ZERAN_EXPORT void DBSync(void*, void* hostDatabase, void*)
 {
     if (!haveApplication() || !hostDatabase)
         return;
-    zeran::guarded([&] { zeran::syncWithHost(*static_cast<QSqlDatabase*>(hostDatabase)); });
+    zeran::guarded([&] {
+        zeran::installErrorDialog();
+        zeran::syncWithHost(*static_cast<QSqlDatabase*>(hostDatabase));
+    });
 }
 
 ZERAN_EXPORT void Ex_F_PesagemDesossa(void*, unsigned char modal)
@@ -73,5 +77,8 @@ ZERAN_EXPORT void Ex_F_PesagemDesossa(void*, unsigned char modal)
 
 ZERAN_EXPORT void LibExit(void)
 {
-    zeran::guarded([] { zeran::releaseLibrary(); });
+    zeran::guarded([] {
+        zeran::releaseErrorDialog();
+        zeran::releaseLibrary();
+    });
 }

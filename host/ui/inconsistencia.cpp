@@ -1,0 +1,116 @@
+#include "host/ui/inconsistencia.h"
+
+#include "host/core/dialogs.h"
+#include "host/core/formatsettings.h"
+#include "host/core/guard.h"
+#include "host/core/sqlquery.h"
+#include "host/session/datamodule.h"
+#include "host/session/dbhelpers.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPrinter>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zeran {
+
+namespace {
+
+QString tr5(const char* text) { return QCoreApplication::translate("zeran", text); }
+
+// Columns of Q_Inconsistencia as the grid and the report show them.
+enum Column { Empresa, Data, Chave, Especie, Documento, Descricao, DescricaoErro };
+
+} // namespace
+
+TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* parent)
+    : TF_Single_Form5(parent)
+{
+    setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
+    B_Imprime = addToolButton(QStringLiteral("B_Imprime"), Glyph::Print);
+    // The exit button stays last.
+    ToolBar1->layout()->removeWidget(B_Sair);
+    static_cast<QBoxLayout*>(ToolBar1->layout())->insertWidget(ToolBar1->layout()->count() - 1, B_Sair);
+    auto* layout = new QVBoxLayout(clientArea());
+    cxGrid1 = new QTableView(clientArea());
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    cxGrid1->setAlternatingRowColors(true);
+    cxGrid1->verticalHeader()->hide();
+    Q_Inconsistencia = new QSqlQueryModel(this);
+    cxGrid1->setModel(Q_Inconsistencia);
+    layout->addWidget(cxGrid1, 1);
+    lbTotal = new QLabel(clientArea());
+    lbTotal->setObjectName(QStringLiteral("lbTotal"));
+    QFont f = lbTotal->font();
+    f.setBold(true);
+    lbTotal->setFont(f);
+    layout->addWidget(lbTotal);
+    connectGuarded(B_Imprime, &QToolButton::clicked, this, [this] { B_ImprimeClick(); });
+    resize(1000, 560);
+
+    // FormCreate
+    sEmpresaContabil = NomeEmpresa(EmpresaAtual().toDouble());
+    const QString today = dateToStr(DataHoraServidor().date());
+    sPeriodoContabil = today + QStringLiteral(" a ") + today;
+    TF_ProcessarContabilizacaoInconsistencia::retranslateUi();
+}
+
+int TF_ProcessarContabilizacaoInconsistencia::abrirInconsistencias()
+{
+    Query q(database(),
+            QStringLiteral("SELECT i.codigo_empresa, i.data, i.chave, i.especie, i.documento, "
+                           "substr(i.descricao_erro, 1, 250) AS descricao, i.descricao_erro "
+                           "FROM zeran_fis.inconsistencia_contabilizacao i "
+                           "ORDER BY i.data, i.especie"));
+    q.exec();
+    const int rows = q.size();
+    Q_Inconsistencia->setQuery(std::move(q.raw()));
+    cxGrid1->setColumnHidden(DescricaoErro, true);
+    retranslateUi();
+    return rows;
+}
+
+BandReport TF_ProcessarContabilizacaoInconsistencia::Relatorio() const
+{
+    BandReport r;
+    r.title = tr5("Relação Inconsistências Contabilização");
+    r.headerFields = {{tr5("Empresa:"), sEmpresaContabil}, {tr5("Período:"), sPeriodoContabil}};
+    r.columns = {{tr5("Empresa"), Empresa, 16, Qt::AlignRight, false},
+                 {tr5("Data"), Data, 22, Qt::AlignLeft, false},
+                 {tr5("Chave"), Chave, 26, Qt::AlignLeft, false},
+                 {tr5("Espécie"), Especie, 18, Qt::AlignLeft, false},
+                 {tr5("Documento"), Documento, 24, Qt::AlignLeft, false},
+                 {tr5("Descrição"), DescricaoErro, 84, Qt::AlignLeft, true}};
+    r.model = Q_Inconsistencia;
+    r.footerCaption = tr5("Produção - Entrada de produção");
+    r.emissionDate = QDate::currentDate();
+    return r;
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    if (!askPrint(printer, this))
+        return;
+    Relatorio().render(printer);
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::retranslateUi()
+{
+    TF_Single_Form5::retranslateUi();
+    setWindowTitle(tr5("Inconsistências Contábeis"));
+    setToolButtonText(B_Imprime, tr5("&Imprime"), tr5("Imprimir o relatório"));
+    const QStringList titles = {tr5("Empresa"), tr5("Data"),     tr5("Chave"),
+                                tr5("Espécie"), tr5("Documento"), tr5("Descrição")};
+    for (int c = 0; c < titles.size(); ++c)
+        Q_Inconsistencia->setHeaderData(c, Qt::Horizontal, titles[c]);
+    lbTotal->setText(tr5("Total:") + u' ' + QString::number(Q_Inconsistencia->rowCount()));
+}
+
+} // namespace zeran

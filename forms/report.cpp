@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <map>
 
@@ -150,21 +151,43 @@ private:
         for (const ReportColumn& c : m_report.columns) {
             const QString text = model->data(model->index(row, c.modelColumn)).toString();
             texts << text;
-            if (c.memo) {
-                const QRect r = m_painter.fontMetrics().boundingRect(
-                    QRect(0, 0, mm(c.widthMm) - mm(1), 100000), Qt::TextWordWrap, text);
-                height = qMax(height, double(r.height()) + m_lineHeight * 0.15);
-            }
+            if (c.memo)
+                height = qMax(height, memoHeight(text, mm(c.widthMm) - mm(1)) + m_lineHeight * 0.15);
         }
         ensure(height);
         double x = 0;
         for (qsizetype i = 0; i < m_report.columns.size(); ++i) {
             const ReportColumn& c = m_report.columns[i];
-            const int flags = int(c.align) | (c.memo ? int(Qt::TextWordWrap) : 0);
-            m_painter.drawText(QRectF(x, m_y, mm(c.widthMm) - mm(1), height), flags, texts[i]);
+            const QRectF cell(x, m_y, mm(c.widthMm) - mm(1), height);
+            if (c.memo)
+                m_painter.drawText(cell, texts[i], memoOption(c.align));
+            else
+                m_painter.drawText(cell, int(c.align), texts[i]);
             x += mm(c.widthMm);
         }
         m_y += height;
+    }
+
+    // Memos wrap at word boundaries, and inside a word too long for the column: no text is lost.
+    static QTextOption memoOption(Qt::Alignment align)
+    {
+        QTextOption option(align);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        return option;
+    }
+
+    double memoHeight(const QString& text, double width) const
+    {
+        QTextLayout layout(text, m_painter.font(), m_painter.device());
+        layout.setTextOption(memoOption(Qt::AlignLeft));
+        layout.beginLayout();
+        double height = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            height += line.height();
+        }
+        layout.endLayout();
+        return height;
     }
 
     void sumsBand(const QString& label, const std::map<int, double>& sums, int count)

@@ -37,20 +37,23 @@ ON CONFLICT (id) DO UPDATE SET utiliza_rendimento = excluded.utiliza_rendimento,
 
 -- Update-then-insert rather than ON CONFLICT, so that a refresh does not
 -- draw identity values.
+-- Only the supervisor may release (manual closing, weights out of limits).
 CREATE TEMP TABLE demo_funcionario (nome text, username text, manual_permite smallint, manual smallint,
-                                    aut smallint, leitor smallint, segunda_via smallint) ON COMMIT DROP;
+                                    aut smallint, leitor smallint, segunda_via smallint,
+                                    liberacao smallint) ON COMMIT DROP;
 INSERT INTO demo_funcionario VALUES
-    ('OPERADOR DE DESOSSA', 'OPERADOR', 1, 1, 1, 1, 0),
-    ('SUPERVISOR DE PRODUÇÃO', 'SUPERVISOR', 1, 1, 1, 1, 1);
+    ('OPERADOR DE DESOSSA', 'OPERADOR', 1, 1, 1, 1, 0, 0),
+    ('SUPERVISOR DE PRODUÇÃO', 'SUPERVISOR', 1, 1, 1, 1, 1, 1);
 UPDATE zeran_rh.funcionario f
    SET nome = d.nome, permite_pesagem_desossa_manual = d.manual_permite, pesagem_desossa_manual = d.manual,
        permitir_pesagem_desossa_aut = d.aut, pesagem_desossa_leitor = d.leitor,
-       permite_impressao_2_via = d.segunda_via
+       permite_impressao_2_via = d.segunda_via, permite_liberacao_pesagem = d.liberacao
   FROM demo_funcionario d
  WHERE f.username = d.username;
 INSERT INTO zeran_rh.funcionario (nome, username, permite_pesagem_desossa_manual, pesagem_desossa_manual,
-                                  permitir_pesagem_desossa_aut, pesagem_desossa_leitor, permite_impressao_2_via)
-SELECT d.nome, d.username, d.manual_permite, d.manual, d.aut, d.leitor, d.segunda_via
+                                  permitir_pesagem_desossa_aut, pesagem_desossa_leitor, permite_impressao_2_via,
+                                  permite_liberacao_pesagem)
+SELECT d.nome, d.username, d.manual_permite, d.manual, d.aut, d.leitor, d.segunda_via, d.liberacao
   FROM demo_funcionario d
  WHERE NOT EXISTS (SELECT 1 FROM zeran_rh.funcionario f WHERE f.username = d.username);
 

@@ -1,0 +1,35 @@
+#pragma once
+// The error sound of the operator's messages. The station is loud and the operator stands away
+// from the screen, so a refusal is heard as well as shown.
+//
+// Which file plays is a setting: the file "som_erro" in the library's settings folder holds the
+// path of a wave file. Without the setting the sound shipped inside the library plays; when the
+// setting names a file that does not exist, the system beep sounds instead. Playing never blocks
+// the dialog that asked for it, and a failing audio device is never the operator's problem.
+
+#include <QString>
+
+namespace zeran {
+
+class SomErroPlayer
+{
+public:
+    virtual ~SomErroPlayer() = default;
+    // Starts playing source (a local path or a ":/" resource) and returns at once.
+    virtual void tocar(const QString& source) = 0;
+    virtual void beep() = 0;
+};
+
+// The sound shipped with the library (a resource).
+QString somErroPadrao();
+// The wave file the error sound plays: the setting's path, or the shipped sound.
+QString arquivoSomErro();
+
+// SomErro: the configured file when it exists, the system beep otherwise. Never throws.
+void SomErro();
+
+// Replaces the player (not owned); nullptr restores the audio player. Returns the previous one.
+// Tests install a recorder, so no audio device is needed.
+SomErroPlayer* setSomErroPlayer(SomErroPlayer* player);
+
+} // namespace zeran

@@ -1,0 +1,36 @@
+#!/usr/bin/env python3
+"""Writes erro.wav, the shipped error sound: two short falling tones, 16-bit mono at 11025 Hz.
+
+A plain square-ish tone carries over the noise of a deboning room better than a pure sine, so a
+few odd harmonics are mixed in; short fades avoid clicks."""
+import math
+import struct
+import sys
+import wave
+
+RATE = 11025
+
+
+def tone(freq, seconds, volume=0.55):
+    n = int(RATE * seconds)
+    fade = int(RATE * 0.01)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        s = sum(math.sin(2 * math.pi * freq * k * t) / k for k in (1, 3, 5))
+        env = min(1.0, i / fade, (n - 1 - i) / fade)
+        out.append(int(32767 * volume * 0.8 * s * env))
+    return out
+
+
+def silence(seconds):
+    return [0] * int(RATE * seconds)
+
+
+samples = tone(988, 0.14) + silence(0.04) + tone(659, 0.20)
+path = sys.argv[1] if len(sys.argv) > 1 else "erro.wav"
+with wave.open(path, "wb") as w:
+    w.setnchannels(1)
+    w.setsampwidth(2)
+    w.setframerate(RATE)
+    w.writeframes(struct.pack("<%dh" % len(samples), *samples))

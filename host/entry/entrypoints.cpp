@@ -2,16 +2,18 @@
 
 #include "host/entry/zeran_producao.h"
 
+#include "host/core/dialogs.h"
 #include "host/core/guard.h"
 #include "host/session/datamodule.h"
 #include "host/session/library.h"
 #include "host/ui/erro.h"
+#include "production/pesagemdesossa.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QLoggingCategory>
 #include <QSqlDatabase>
-#include <QVBoxLayout>
+
+#include <memory>
 
 #define ZERAN_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -45,33 +47,15 @@ ZERAN_EXPORT void Ex_F_PesagemDesossa(void*, unsigned char modal)
     if (!haveApplication())
         return;
     zeran::guarded([&] {
-        if (modal && !zeran::checkServerClock())
+        auto* list = new zeran::TF_PesagemDesossa;
+        if (!modal) {
+            list->setAttribute(Qt::WA_DeleteOnClose);
+            list->show();
             return;
-        // The production entry list is not built yet: say so honestly.
-        const QSqlDatabase db = zeran::database();
-        auto* window = new QWidget;
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->setWindowTitle(QStringLiteral("Entrada Produção"));
-        auto* layout = new QVBoxLayout(window);
-        auto* label = new QLabel(
-            QStringLiteral("Entrada Produção\n\nA lista de produção ainda não foi construída.\n"
-                           "Conectado como %1 ao banco %2.")
-                .arg(db.userName(), db.databaseName()),
-            window);
-        QFont f = label->font();
-        f.setPointSize(18);
-        label->setFont(f);
-        layout->addWidget(label);
-        window->resize(800, 400);
-        if (modal) {
-            window->setWindowModality(Qt::ApplicationModal);
-            window->show();
-            QEventLoop loop;
-            QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-            loop.exec();
-        } else {
-            window->show();
         }
+        const std::unique_ptr<zeran::TF_PesagemDesossa> owner(list);
+        if (zeran::checkServerClock())
+            zeran::execDialog(*list);
     });
 }
 

@@ -1,0 +1,811 @@
+#include "production/pesagemdesossa.h"
+
+#include "host/core/dialogs.h"
+#include "host/core/errors.h"
+#include "host/core/formatsettings.h"
+#include "host/core/guard.h"
+#include "host/core/sqlquery.h"
+#include "host/core/tcolor.h"
+#include "host/core/transaction.h"
+#include "host/session/datamodule.h"
+#include "host/session/dbhelpers.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+
+namespace zeran {
+
+TF_PesagemDesossa* F_PesagemDesossa = nullptr;
+
+namespace {
+
+QString tr5(const char* text) { return QCoreApplication::translate("zeran", text); }
+
+TF_PesagemDesossa::Liberacao& liberacao()
+{
+    static TF_PesagemDesossa::Liberacao fn;
+    return fn;
+}
+
+void naoDisponivel(QWidget* parent, const QString& what)
+{
+    inform(tr5("Informação"),
+           tr5("%1 ainda não está disponível nesta versão do sistema.").arg(what), parent);
+}
+
+QList<QSqlRecord> records(Query& q)
+{
+    QList<QSqlRecord> out;
+    while (q.next())
+        out << q.record();
+    return out;
+}
+
+int col(const char* field) { return colunaOrdem(field); }
+
+} // namespace
+
+// Column titles with their bands above: band 2 is "Quantidade", bands 1 and 3 have no caption.
+class BandHeader : public QHeaderView
+{
+public:
+    explicit BandHeader(QWidget* parent)
+        : QHeaderView(Qt::Horizontal, parent)
+    {
+        setDefaultAlignment(Qt::AlignCenter);
+        setSectionsClickable(false);
+        setHighlightSections(false);
+    }
+
+    QSize sizeHint() const override
+    {
+        QSize s = QHeaderView::sizeHint();
+        s.setHeight(s.height() * 2);
+        return s;
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
+    {
+        QRect lower = rect;
+        lower.setTop(rect.top() + rect.height() / 2);
+        QHeaderView::paintSection(painter, lower, logicalIndex);
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        QHeaderView::paintEvent(event);
+        QPainter p(viewport());
+        const int half = height() / 2;
+        for (int band = 1; band <= 3; ++band) {
+            int left = INT_MAX, right = INT_MIN;
+            for (int i = 0; i < count(); ++i) {
+                if (isSectionHidden(i) || colunasOrdem()[i].band != band)
+                    continue;
+                left = qMin(left, sectionViewportPosition(i));
+                right = qMax(right, sectionViewportPosition(i) + sectionSize(i));
+            }
+            if (left > right)
+                continue;
+            const QRect r(left, 0, right - left - 1, half - 1);
+            p.fillRect(r, palette().button());
+            p.setPen(palette().color(QPalette::Mid));
+            p.drawRect(r);
+            if (band == 2) {
+                QFont f = font();
+                f.setBold(true);
+                p.setFont(f);
+                p.setPen(palette().color(QPalette::ButtonText));
+                p.drawText(r, Qt::AlignCenter, tr5("Quantidade"));
+            }
+        }
+    }
+};
+
+// The grid's footer: the sums of "Programada" and "Realizada" under their columns, format "0".
+class OrdensFooter : public QWidget
+{
+public:
+    OrdensFooter(QTreeView* view, OrdensModel* model, QWidget* parent)
+        : QWidget(parent)
+        , m_view(view)
+        , m_model(model)
+    {
+        setObjectName(QStringLiteral("cxGrid1Footer"));
+        QFont f = font();
+        f.setBold(true);
+        setFont(f);
+        setFixedHeight(fontMetrics().height() + 10);
+        auto refresh = [this] { update(); };
+        connect(view->header(), &QHeaderView::sectionResized, this, refresh);
+        connect(view->header(), &QHeaderView::geometriesChanged, this, refresh);
+        connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, refresh);
+        connect(model, &QAbstractItemModel::modelReset, this, refresh);
+    }
+
+    QString texto(const char* field) const
+    {
+        return formatFloat(QStringLiteral("0"), m_model->soma(field));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().window());
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(0, 0, width(), 0);
+        p.setPen(palette().color(QPalette::WindowText));
+        const int offset = mapFromGlobal(m_view->viewport()->mapToGlobal(QPoint(0, 0))).x();
+        for (const char* field : {"quantidade", "pesadas"}) {
+            const int c = col(field);
+            if (m_view->isColumnHidden(c))
+                continue;
+            const QRect r(offset + m_view->header()->sectionViewportPosition(c), 0,
+                          m_view->header()->sectionSize(c) - 6, height());
+            p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, texto(field));
+        }
+    }
+
+private:
+    QTreeView* m_view;
+    OrdensModel* m_model;
+};
+
+TF_PesagemDesossa::TF_PesagemDesossa(QWidget* parent)
+    : TF_Consult_Form5(parent)
+{
+    setObjectName(QStringLiteral("F_PesagemDesossa"));
+    F_PesagemDesossa = this;
+    QFont big = font();
+    big.setPointSize(13);
+    setFont(big);
+
+    // Tool bar, from the left: Iniciar, Parar, divider, Sair, divider, Localizar, Imprime.
+    pnlIniciar = new QFrame(ToolBar1);
+    pnlIniciar->setObjectName(QStringLiteral("pnlIniciar"));
+    pnlIniciar->setStyleSheet(QStringLiteral("QFrame#pnlIniciar { background: rgb(0,150,0); }"));
+    btnIniciar = new QPushButton(pnlIniciar);
+    btnIniciar->setObjectName(QStringLiteral("btnIniciar"));
+    pnlParar = new QFrame(ToolBar1);
+    pnlParar->setObjectName(QStringLiteral("pnlParar"));
+    pnlParar->setStyleSheet(QStringLiteral("QFrame#pnlParar { background: rgb(200,0,0); }"));
+    btnParar = new QPushButton(pnlParar);
+    btnParar->setObjectName(QStringLiteral("btnParar"));
+    for (auto [panel, button] : {std::pair{pnlIniciar, btnIniciar}, std::pair{pnlParar, btnParar}}) {
+        auto* l = new QHBoxLayout(panel);
+        l->setContentsMargins(4, 4, 4, 4);
+        l->addWidget(button);
+        button->setAutoDefault(false);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setMinimumSize(120, 46);
+        QFont f = button->font();
+        f.setBold(true);
+        f.setPointSize(14);
+        button->setFont(f);
+    }
+    B_Encerra = addToolButton(QStringLiteral("B_Encerra"), Glyph::Ok);
+    B_EncerrarOP = addToolButton(QStringLiteral("B_EncerrarOP"), Glyph::Cancel);
+    b_detalhe->hide();
+    auto* bar = static_cast<QHBoxLayout*>(ToolBar1->layout());
+    while (QLayoutItem* item = bar->takeAt(0)) {
+        if (auto* line = qobject_cast<QFrame*>(item->widget());
+            line && line->frameShape() == QFrame::VLine)
+            delete line;
+        delete item;
+    }
+    auto separator = [this] {
+        auto* line = new QFrame(ToolBar1);
+        line->setFrameShape(QFrame::VLine);
+        line->setFrameShadow(QFrame::Sunken);
+        return line;
+    };
+    for (QWidget* w : {static_cast<QWidget*>(pnlIniciar), static_cast<QWidget*>(pnlParar),
+                       static_cast<QWidget*>(separator()), static_cast<QWidget*>(B_Sair),
+                       static_cast<QWidget*>(separator()), static_cast<QWidget*>(B_Localiza),
+                       static_cast<QWidget*>(b_imprime), static_cast<QWidget*>(B_Encerra),
+                       static_cast<QWidget*>(B_EncerrarOP), static_cast<QWidget*>(b_detalhe),
+                       static_cast<QWidget*>(b_grafico)})
+        bar->addWidget(w);
+    bar->addStretch(1);
+
+    // Filters.
+    auto* layout = new QVBoxLayout(clientArea());
+    auto* filtros = new QFrame(clientArea());
+    filtros->setObjectName(QStringLiteral("pnlFiltros"));
+    auto* grid = new QGridLayout(filtros);
+    lblLinha = new QLabel(filtros);
+    DBLookupComboBox2 = new QComboBox(filtros);
+    DBLookupComboBox2->setObjectName(QStringLiteral("DBLookupComboBox2"));
+    DBLookupComboBox2->setMinimumWidth(340);
+    lblProcesso = new QLabel(filtros);
+    cmbProcessos = new QComboBox(filtros);
+    cmbProcessos->setObjectName(QStringLiteral("cmbProcessos"));
+    lblData = new QLabel(filtros);
+    AdrockDateTimeEdit1 = new QDateEdit(filtros);
+    AdrockDateTimeEdit1->setObjectName(QStringLiteral("AdrockDateTimeEdit1"));
+    AdrockDateTimeEdit1->setDisplayFormat(formatSettings().shortDateFormat);
+    AdrockDateTimeEdit1->setCalendarPopup(true);
+    lblTerminal = new QLabel(filtros);
+    lblTerminal->setObjectName(QStringLiteral("lblTerminal"));
+    txtTerminal = new QLabel(filtros);
+    txtTerminal->setObjectName(QStringLiteral("txtTerminal"));
+    QFont bold = txtTerminal->font();
+    bold.setBold(true);
+    txtTerminal->setFont(bold);
+    pnlFiltraSituacao = new QFrame(filtros);
+    pnlFiltraSituacao->setObjectName(QStringLiteral("pnlFiltraSituacao"));
+    auto* situacoes = new QHBoxLayout(pnlFiltraSituacao);
+    chkProgramada = new QCheckBox(pnlFiltraSituacao);
+    chkProgramada->setObjectName(QStringLiteral("chkProgramada"));
+    chkIniciado = new QCheckBox(pnlFiltraSituacao);
+    chkIniciado->setObjectName(QStringLiteral("chkIniciado"));
+    chkIniciado->setChecked(true);
+    chkEncerrada = new QCheckBox(pnlFiltraSituacao);
+    chkEncerrada->setObjectName(QStringLiteral("chkEncerrada"));
+    chkEncerrada->setChecked(true);
+    for (QCheckBox* c : {chkProgramada, chkIniciado, chkEncerrada})
+        situacoes->addWidget(c);
+    grid->addWidget(lblLinha, 0, 0);
+    grid->addWidget(DBLookupComboBox2, 0, 1);
+    grid->addWidget(lblTerminal, 0, 2);
+    grid->addWidget(txtTerminal, 0, 3);
+    grid->addWidget(pnlFiltraSituacao, 0, 4);
+    grid->addWidget(lblData, 1, 0);
+    grid->addWidget(AdrockDateTimeEdit1, 1, 1, Qt::AlignLeft);
+    lblProcesso->hide();
+    cmbProcessos->hide();
+    grid->setColumnStretch(5, 1);
+    layout->addWidget(filtros);
+
+    // The banded grid with its footer, the memo, the (hidden) legend.
+    cxGrid1DBBandedTableView1 = new QTreeView(clientArea());
+    cxGrid1DBBandedTableView1->setObjectName(QStringLiteral("cxGrid1DBBandedTableView1"));
+    Q_PesagemDesossa = new OrdensModel(this);
+    Q_PesagemDesossa->setObjectName(QStringLiteral("Q_PesagemDesossa"));
+    m_header = new BandHeader(cxGrid1DBBandedTableView1);
+    cxGrid1DBBandedTableView1->setHeader(m_header);
+    cxGrid1DBBandedTableView1->setModel(Q_PesagemDesossa);
+    cxGrid1DBBandedTableView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxGrid1DBBandedTableView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    cxGrid1DBBandedTableView1->setUniformRowHeights(true);
+    cxGrid1DBBandedTableView1->setAllColumnsShowFocus(true);
+    cxGrid1DBBandedTableView1->setItemsExpandable(false);
+    // Codes and quantities take what they need; the descriptions share the rest.
+    m_header->setStretchLastSection(false);
+    m_header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_header->setMinimumSectionSize(70);
+    QPalette pal = cxGrid1DBBandedTableView1->palette();
+    pal.setColor(QPalette::Highlight, fromTColor(6956042));
+    pal.setColor(QPalette::HighlightedText, Qt::white);
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, fromTColor(6956042));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::white);
+    cxGrid1DBBandedTableView1->setPalette(pal);
+    layout->addWidget(cxGrid1DBBandedTableView1, 1);
+    m_footer = new OrdensFooter(cxGrid1DBBandedTableView1, Q_PesagemDesossa, clientArea());
+    layout->addWidget(m_footer);
+    DBMemo1 = new QPlainTextEdit(clientArea());
+    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+    DBMemo1->setReadOnly(true);
+    DBMemo1->setMaximumHeight(70);
+    layout->addWidget(DBMemo1);
+    Panel3 = new QFrame(clientArea());
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    auto* legenda = new QHBoxLayout(Panel3);
+    legenda->addWidget(new QLabel(tr5("Legenda:"), Panel3));
+    legenda->addWidget(new QLabel(tr5("Finalizada"), Panel3));
+    lblLegendaIniciada = new QLabel(tr5("Iniciada"), Panel3);
+    legenda->addWidget(lblLegendaIniciada);
+    Label7 = new QLabel(tr5("Programada"), Panel3);
+    Label7->setObjectName(QStringLiteral("Label7"));
+    legenda->addWidget(Label7);
+    Panel3->hide();
+    layout->addWidget(Panel3);
+
+    for (const char* field : {"descricao_local", "descricao_tabela_pcp", "descricao_produto"})
+        m_header->setSectionResizeMode(col(field), QHeaderView::Stretch);
+    cxGrid1DBBandedTableView1->setColumnHidden(col("id_tabela_pcp"), true);
+    cxGrid1DBBandedTableView1->setColumnHidden(col("situacao"), true);
+    cxGrid1DBBandedTableView1->setColumnHidden(col("desc_quebra"), true);
+
+    m_dateDebounce = new QTimer(this);
+    m_dateDebounce->setSingleShot(true);
+    m_dateDebounce->setInterval(400);
+    connectGuarded(m_dateDebounce, &QTimer::timeout, this,
+                   [this] { AdrockDateTimeEdit1PropertiesChange(); });
+    connect(AdrockDateTimeEdit1, &QDateEdit::dateChanged, this, [this] {
+        if (!m_filling)
+            m_dateDebounce->start();
+    });
+    connectGuarded(AdrockDateTimeEdit1, &QDateEdit::editingFinished, this,
+                   [this] { AdrockDateTimeEdit1Exit(); });
+    connectGuarded(DBLookupComboBox2, &QComboBox::activated, this,
+                   [this] { DBLookupComboBox2CloseUp(); });
+    connectGuarded(cmbProcessos, &QComboBox::activated, this, [this] { cmbProcessosCloseUp(); });
+    for (QCheckBox* c : {chkProgramada, chkIniciado, chkEncerrada})
+        connectGuarded(c, &QCheckBox::clicked, this, [this] { chkProgramadaClick(); });
+    connectGuarded(btnIniciar, &QPushButton::clicked, this, [this] { b_detalheClick(); });
+    connectGuarded(btnParar, &QPushButton::clicked, this, [this] { btnPararClick(); });
+    connectGuarded(B_Encerra, &QToolButton::clicked, this, [this] { B_EncerraClick(); });
+    connectGuarded(B_EncerrarOP, &QToolButton::clicked, this, [this] { B_EncerrarOPClick(); });
+    connectGuarded(cxGrid1DBBandedTableView1, &QTreeView::doubleClicked, this,
+                   [this] { b_detalheClick(); });
+    connectGuarded(cxGrid1DBBandedTableView1->selectionModel(),
+                   &QItemSelectionModel::currentChanged, this,
+                   [this] { Q_PesagemDesossaAfterScroll(); });
+
+    resize(1280, 760);
+    TF_PesagemDesossa::retranslateUi();
+}
+
+TF_PesagemDesossa::~TF_PesagemDesossa()
+{
+    if (F_PesagemDesossa == this)
+        F_PesagemDesossa = nullptr;
+}
+
+void TF_PesagemDesossa::setLiberacao(Liberacao fn) { liberacao() = std::move(fn); }
+
+void TF_PesagemDesossa::retranslateUi()
+{
+    TF_Consult_Form5::retranslateUi();
+    setWindowTitle(tr5("Entrada Produção"));
+    btnIniciar->setText(tr5("I&niciar"));
+    btnParar->setText(tr5("&Parar"));
+    setToolButtonText(B_Encerra, tr5("Encerrar Ordem"), QString());
+    setToolButtonText(B_EncerrarOP, tr5("Finalizar"), QString());
+    lblLinha->setText(tr5("Linha"));
+    lblProcesso->setText(tr5("Processo"));
+    lblData->setText(tr5("Data"));
+    lblTerminal->setText(tr5("Terminal"));
+    chkProgramada->setText(tr5("Programada"));
+    chkIniciado->setText(tr5("Ativa"));
+    chkEncerrada->setText(tr5("Desativada"));
+}
+
+// ---------------------------------------------------------------- context
+
+const QSqlRecord* TF_PesagemDesossa::ordemAtual() const
+{
+    return Q_PesagemDesossa->registro(cxGrid1DBBandedTableView1->currentIndex());
+}
+
+QSqlRecord TF_PesagemDesossa::linhaAtual() const
+{
+    return m_linhas.value(DBLookupComboBox2->currentIndex());
+}
+
+QSqlRecord TF_PesagemDesossa::processoAtual() const
+{
+    if (cmbProcessos->isHidden())
+        return {};
+    return m_processos.value(cmbProcessos->currentIndex());
+}
+
+QDate TF_PesagemDesossa::dataProducao() const { return AdrockDateTimeEdit1->date(); }
+
+// ---------------------------------------------------------------- show
+
+void TF_PesagemDesossa::showEvent(QShowEvent* event)
+{
+    TF_Consult_Form5::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    guarded([this] { FormShow(); });
+}
+
+void TF_PesagemDesossa::FormShow()
+{
+    const QSqlDatabase db = database();
+    NomeTerminal = NomeEstacao();
+
+    Query linhas(db, sql::Q_Linha);
+    linhas.bind(QStringLiteral("VERSAO_CONTROLE_ESTOQUE"),
+                LerConfiguracao(QStringLiteral("VERSAO_CONTROLE_ESTOQUE")));
+    linhas.exec();
+    m_linhas = records(linhas);
+    m_filling = true;
+    DBLookupComboBox2->clear();
+    for (const QSqlRecord& r : std::as_const(m_linhas))
+        DBLookupComboBox2->addItem(r.value(QStringLiteral("descricao")).toString(),
+                                   r.value(QStringLiteral("id_linha_producao")));
+    m_filling = false;
+
+    Query padrao(db, sql::Q_LinhaPadrao);
+    padrao.bind(QStringLiteral("codigo_empresa"), EmpresaAtual());
+    m_linhaPadrao = padrao.scalar().toLongLong();
+    const int index = DBLookupComboBox2->findData(m_linhaPadrao);
+    DBLookupComboBox2->setCurrentIndex(index >= 0 ? index : 0);
+    Q_LinhaAfterScroll();
+
+    ConfiguraLinha();
+    UsandoLocalProducao = UsaProducaoPorLocal();
+    LocalProducao = UsandoLocalProducao ? LocalProducaoUsuario() : 0;
+
+    m_filling = true;
+    AdrockDateTimeEdit1->setDate(QDate::currentDate());
+    m_filling = false;
+    // The date change runs the search; a refusal there must not stop the rest of the show.
+    guarded([this] { AdrockDateTimeEdit1PropertiesChange(); });
+
+    v_utiliza_rendimento = LerConfiguracao(QStringLiteral("utiliza_rendimento"));
+    const bool rendimento = v_utiliza_rendimento.toInt() == 1 && !v_utiliza_rendimento.isNull();
+    Q_PesagemDesossa->setUtilizaRendimento(v_utiliza_rendimento.toInt() != 0);
+    B_Encerra->setVisible(!rendimento);
+    cxGrid1DBBandedTableView1->setColumnHidden(col("situacao_tabela_pcp"), !rendimento);
+    Label7->setText(rendimento ? tr5("Programado") : tr5("Pendente"));
+    lblLegendaIniciada->setVisible(rendimento);
+
+    pnlParar->setVisible(m_parametros.value(QStringLiteral("utiliza_controle_paradas")).toInt() == 1);
+    // The production stop control attaches here once it exists.
+}
+
+// ---------------------------------------------------------------- line and process
+
+void TF_PesagemDesossa::ConfiguraLinha()
+{
+    const QSqlRecord linha = linhaAtual();
+    auto* grid = static_cast<QGridLayout*>(lblLinha->parentWidget()->layout());
+    grid->removeWidget(lblProcesso);
+    grid->removeWidget(cmbProcessos);
+    grid->removeWidget(lblData);
+    grid->removeWidget(AdrockDateTimeEdit1);
+    if (linha.value(QStringLiteral("possui_etapas_producao")).toInt() != 1) {
+        lblProcesso->hide();
+        cmbProcessos->hide();
+        grid->addWidget(lblData, 1, 0);
+        grid->addWidget(AdrockDateTimeEdit1, 1, 1, Qt::AlignLeft);
+    } else {
+        lblProcesso->show();
+        cmbProcessos->show();
+        grid->addWidget(lblProcesso, 1, 0);
+        grid->addWidget(cmbProcessos, 1, 1);
+        grid->addWidget(lblData, 2, 0);
+        grid->addWidget(AdrockDateTimeEdit1, 2, 1, Qt::AlignLeft);
+        Query q(database(), sql::Q_Processo);
+        q.bind(QStringLiteral("ID_LINHA_PRODUCAO"), linha.value(QStringLiteral("id_linha_producao")));
+        q.exec();
+        m_processos = records(q);
+        cmbProcessos->clear();
+        for (const QSqlRecord& r : std::as_const(m_processos))
+            cmbProcessos->addItem(r.value(QStringLiteral("descricao_processo")).toString(),
+                                  r.value(QStringLiteral("id_processo")));
+        cmbProcessos->setCurrentIndex(m_processos.isEmpty() ? -1 : 0);
+    }
+    cxGrid1DBBandedTableView1->setColumnHidden(
+        col("codigo_unidade_medida"),
+        linha.value(QStringLiteral("gera_materia_prima_produto")).toInt() != 1);
+    pnlFiltraSituacao->setVisible(linha.value(QStringLiteral("tipo_processo")).toString() ==
+                                  QLatin1String("I"));
+}
+
+void TF_PesagemDesossa::Q_LinhaAfterScroll()
+{
+    ConfiguraLinha();
+    // With the production stop control visible, it follows the line (attached once it exists).
+}
+
+bool TF_PesagemDesossa::UsaProducaoPorLocal()
+{
+    bool porLocal = false;
+    const QSqlDatabase db = database();
+    tolerateDatabaseError(db, [&] {
+        Query q(db, QStringLiteral("SELECT coalesce(producao_por_local, 0) FROM zeran_pcp.parametros "
+                                   "WHERE codigo_empresa = :codigo_empresa"));
+        q.bind(QStringLiteral("codigo_empresa"), linhaAtual().value(QStringLiteral("codigo_empresa")));
+        porLocal = q.scalar().toInt() == 1;
+    });
+    return porLocal;
+}
+
+int TF_PesagemDesossa::LocalProducaoUsuario()
+{
+    int local = -1;
+    const QSqlDatabase db = database();
+    tolerateDatabaseError(db, [&] {
+        Query q(db, QStringLiteral(
+                        "SELECT t.id_local_producao FROM zeran_pcp.parametros p "
+                        "JOIN zeran_pcp.local_producao_usuario t ON t.id_parametros = p.id_parametros "
+                        "WHERE p.codigo_empresa = :codigo_empresa "
+                        "AND upper(t.usuario) = upper(zeran.usuario())"));
+        q.bind(QStringLiteral("codigo_empresa"), linhaAtual().value(QStringLiteral("codigo_empresa")));
+        const QVariant v = q.scalar();
+        if (v.isValid() && !v.isNull())
+            local = v.toInt();
+    });
+    return local;
+}
+
+// ---------------------------------------------------------------- search
+
+void TF_PesagemDesossa::dateCheck()
+{
+    if (AdrockDateTimeEdit1->date() > DataHoraServidor().date()) {
+        ask({PromptKind::Error, tr5("Erro"), tr5("Data ordem não pode ser maior que a atual !"),
+             QMessageBox::Ok, QMessageBox::Ok, this});
+        AdrockDateTimeEdit1->setFocus();
+        throw AbortSilently();
+    }
+}
+
+void TF_PesagemDesossa::erroLocalProducao()
+{
+    ask({PromptKind::Error, tr5("Erro"),
+         tr5("Nenhum \"Local de Produção\" cadastrado para o usuário ") + UsuarioBanco() +
+             QStringLiteral(".\r") +
+             tr5(" Informe o Local de Produção nos Parâmetros para continuar !"),
+         QMessageBox::Ok, QMessageBox::Ok, this});
+    throw AbortSilently();
+}
+
+void TF_PesagemDesossa::B_LocalizaClick()
+{
+    TF_Consult_Form5::B_LocalizaClick();
+    dateCheck();
+    Q_PesagemDesossa->limpar();
+    DBMemo1->clear();
+    if (UsandoLocalProducao && LocalProducao == -1)
+        erroLocalProducao();
+
+    const QSqlDatabase db = database();
+    const QSqlRecord linha = linhaAtual();
+    const QVariant empresa = linha.value(QStringLiteral("codigo_empresa"));
+    {
+        Query q(db, sql::Q_Parametros);
+        q.bind(QStringLiteral("codigo_empresa"), empresa).exec();
+        m_parametros = q.next() ? q.record() : QSqlRecord();
+    }
+    const int controla = m_parametros.value(QStringLiteral("controla_producao_terminal")).toInt();
+    lblTerminal->setVisible(controla != 0);
+    txtTerminal->setVisible(controla != 0);
+
+    Query q(db, sql::Q_PesagemDesossa);
+    q.bind(QStringLiteral("ID_LINHA_PRODUCAO"), linha.value(QStringLiteral("id_linha_producao")))
+        .bind(QStringLiteral("DATA_DESOSSA"), AdrockDateTimeEdit1->date())
+        .bind(QStringLiteral("ID_LOCAL_PRODUCAO"), LocalProducao)
+        .bind(QStringLiteral("TERMINAL"), NomeTerminal)
+        .bind(QStringLiteral("CONTROLA_PRODUCAO_TERMINAL"), controla)
+        .bind(QStringLiteral("ID_PROCESSO"),
+              cmbProcessos->isVisibleTo(this) ? processoAtual().value(QStringLiteral("id_processo"))
+                                                        .toLongLong()
+                                              : 0);
+    const bool filtra = pnlFiltraSituacao->isVisibleTo(this);
+    auto situacao = [](QCheckBox* box, const char* text) {
+        return box->isChecked() ? QString::fromUtf8(text) : QStringLiteral("X");
+    };
+    q.bind(QStringLiteral("FILTRA_SITUACAO"), filtra ? 1 : 0)
+        .bind(QStringLiteral("PROGRAMADA"), situacao(chkProgramada, "Programada"))
+        .bind(QStringLiteral("ATIVA"), situacao(chkIniciado, "Ativa"))
+        .bind(QStringLiteral("DESATIVADA"), situacao(chkEncerrada, "Desativada"));
+    q.exec();
+    Q_PesagemDesossa->carregar(records(q),
+                               linha.value(QStringLiteral("tipo_processo")).toString() ==
+                                   QLatin1String("I"));
+    Q_PesagemDesossaAfterOpen();
+    selecionarPrimeira();
+
+    btnIniciar->setEnabled(Q_PesagemDesossa->ordens() > 0);
+
+    parametro_balanca = false;
+    {
+        Query pb(db, sql::Q_Parametro_Balanca);
+        pb.bind(QStringLiteral("CODIGO_EMPRESA"), empresa.toInt())
+            .bind(QStringLiteral("ESTACAO"), NomeTerminal)
+            .exec();
+        m_parametroBalanca = pb.next() ? pb.record() : QSqlRecord();
+    }
+    Q_Parametro_BalancaAfterOpen();
+    if (!m_parametroBalanca.isEmpty()) {
+        parametro_balanca = true;
+        const QVariant decimais = m_parametroBalanca.value(QStringLiteral("numero_decimais"));
+        numero_decimais = decimais.isNull() ? 2 : decimais.toDouble();
+    } else {
+        numero_decimais = 2;
+    }
+    cxGrid1DBBandedTableView1->setColumnHidden(
+        col("quantidade"), linha.value(QStringLiteral("exibir_qntd_prog_ent_prod")).toInt() != 1);
+    m_footer->update();
+    emit pesquisado();
+}
+
+void TF_PesagemDesossa::Q_PesagemDesossaAfterOpen()
+{
+    const QString tipo = linhaAtual().value(QStringLiteral("tipo_processo")).toString();
+    QTreeView* v = cxGrid1DBBandedTableView1;
+    v->setColumnHidden(col("data_abate"), tipo != QLatin1String("D"));
+    v->setColumnHidden(col("placa"), tipo != QLatin1String("D"));
+    const bool industrializado = tipo == QLatin1String("I");
+    v->setColumnHidden(col("id_tabela_pcp"), industrializado);
+    v->setColumnHidden(col("descricao_tabela_pcp"), industrializado);
+    v->setColumnHidden(col("situacao_op"), !industrializado);
+    v->setColumnHidden(col("situacao_tabela_pcp"), industrializado);
+    B_EncerrarOP->setVisible(industrializado);
+    v->setRootIsDecorated(industrializado);
+    if (industrializado) {
+        for (int c = 0; c < Q_PesagemDesossa->columnCount(); ++c) {
+            if (!v->isColumnHidden(v->header()->logicalIndex(c))) {
+                Q_PesagemDesossa->setColunaTituloGrupo(v->header()->logicalIndex(c));
+                break;
+            }
+        }
+        v->expandAll();
+    }
+}
+
+void TF_PesagemDesossa::selecionarPrimeira()
+{
+    const QModelIndex first = Q_PesagemDesossa->primeiraOrdem();
+    cxGrid1DBBandedTableView1->setCurrentIndex(first);
+    Q_PesagemDesossaAfterScroll();
+}
+
+void TF_PesagemDesossa::Q_PesagemDesossaAfterScroll()
+{
+    const QSqlRecord* ordem = ordemAtual();
+    b_imprime->setEnabled(ordem &&
+                          ordem->value(QStringLiteral("situacao")).toString() == QLatin1String("A"));
+    DBMemo1->setPlainText(ordem ? ordem->value(QStringLiteral("observacao_ordem_producao")).toString()
+                                : QString());
+}
+
+void TF_PesagemDesossa::Q_Parametro_BalancaAfterOpen()
+{
+    AliasTerminal = m_parametroBalanca.value(QStringLiteral("nome_alias")).toString();
+    if (txtTerminal->isVisibleTo(this))
+        txtTerminal->setText(AliasTerminal);
+}
+
+void TF_PesagemDesossa::DBLookupComboBox2CloseUp()
+{
+    Q_LinhaAfterScroll();
+    B_LocalizaClick();
+}
+
+void TF_PesagemDesossa::cmbProcessosCloseUp() { B_LocalizaClick(); }
+
+void TF_PesagemDesossa::AdrockDateTimeEdit1Exit() { dateCheck(); }
+
+void TF_PesagemDesossa::AdrockDateTimeEdit1PropertiesChange() { B_LocalizaClick(); }
+
+void TF_PesagemDesossa::chkProgramadaClick() { B_LocalizaClick(); }
+
+// ---------------------------------------------------------------- actions
+
+void TF_PesagemDesossa::b_detalheClick()
+{
+    // Whatever happens, the quantities are searched again afterwards.
+    struct Refresh
+    {
+        TF_PesagemDesossa* form;
+        ~Refresh()
+        {
+            guarded([this] { form->B_Localiza->click(); });
+        }
+    } refresh{this};
+
+    const QSqlRecord* ordem = ordemAtual();
+    const QString situacao =
+        ordem ? ordem->value(QStringLiteral("situacao_tabela_pcp")).toString() : QString();
+    if (situacao != QLatin1String("Iniciada")) {
+        warn(tr5("Atenção"),
+             tr5("Operação não permitida! Esta Ordem de Produção não foi iniciada pelo Controle "
+                 "da Produção. "),
+             this);
+        throw AbortSilently();
+    }
+    if (UsandoLocalProducao && LocalProducao == 0)
+        erroLocalProducao();
+    naoDisponivel(this, tr5("A estação de pesagem"));
+}
+
+void TF_PesagemDesossa::B_EncerraClick()
+{
+    const QSqlRecord* ordem = ordemAtual();
+    if (!ordem)
+        return;
+    const QString situacao = ordem->value(QStringLiteral("situacao")).toString();
+    const qlonglong idOrdem = ordem->value(QStringLiteral("id_ordem_producao")).toLongLong();
+    QString texto = QStringLiteral("ENCERRAMENTO MANUAL - SITUACAO ANTERIOR: ") + situacao +
+                    QStringLiteral(" ");
+    if (!liberacao()) {
+        naoDisponivel(this, tr5("O login de liberação"));
+        return;
+    }
+    QString liberadoPor;
+    if (!liberacao()(this, &liberadoPor))
+        return;
+    if (situacao == QLatin1String("A")) {
+        inform(tr5("Informação"), tr5("Ordem Já Encerrada ou Finalizada Automaticamente!"), this);
+        return;
+    }
+    if (!liberadoPor.isEmpty())
+        texto += QStringLiteral("- LIBERADO POR: ") + liberadoPor;
+    // The log and the new situation belong together: a closing is logged only when it happened.
+    const QSqlDatabase db = database();
+    Transaction tr(db);
+    Query log(db, sql::Q_GravaLogEncerramento);
+    log.bind(QStringLiteral("ID_PESAGEM_DESOSSA_LOG"),
+             ProximaSequencia(QStringLiteral("ZERAN_PEC.SQ_PESAGEM_DESOSSA_LOG")))
+        .bind(QStringLiteral("ID_PESAGEM_DESOSSA"), 0)
+        .bind(QStringLiteral("DATA"), QDateTime::currentDateTime())
+        .bind(QStringLiteral("USERNAME"), UsuarioBanco())
+        .bind(QStringLiteral("DESCRICAO"), texto.left(250))
+        .bind(QStringLiteral("LIBERACAO"), 0)
+        .bind(QStringLiteral("ID_ORDEM_PRODUCAO"), idOrdem)
+        .exec();
+    Query(db, sql::Q_Encerramento)
+        .bind(QStringLiteral("SITUACAO"), QStringLiteral("A"))
+        .bind(QStringLiteral("ID_ORDEM_PRODUCAO"), idOrdem)
+        .exec();
+    tr.commit();
+}
+
+QString TF_PesagemDesossa::VerificaSituacaoOP(qlonglong idTabelaPcp)
+{
+    Query q(database(), sql::VerificaSituacaoOP);
+    q.bind(QStringLiteral("ID_TABELA_PCP"), idTabelaPcp).exec();
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+void TF_PesagemDesossa::DesativaEntradaProducao(qlonglong idTabelaPcp)
+{
+    const QSqlDatabase db = database();
+    Transaction tr(db);
+    Query(db, sql::DesativaEntradaProducao)
+        .bind(QStringLiteral("p_id_tabela_pcp"), idTabelaPcp)
+        .bind(QStringLiteral("p_motivo_parada"), QStringLiteral("Produção Finalizada"))
+        .exec();
+    tr.commit();
+}
+
+void TF_PesagemDesossa::B_EncerrarOPClick()
+{
+    const QSqlRecord* ordem = ordemAtual();
+    if (!ordem)
+        return;
+    const qlonglong id = ordem->value(QStringLiteral("id_tabela_pcp")).toLongLong();
+    const QString idText = QString::number(id);
+    if (!confirm(tr5("Confirmação"),
+                 tr5("Deseja desativar a Entrada da Produção da O.P. ") + idText +
+                     QStringLiteral(" ? "),
+                 this))
+        return;
+    const QString situacaoGrid = ordem->value(QStringLiteral("situacao_tabela_pcp")).toString();
+    const QString atual = VerificaSituacaoOP(id);
+    if (!atual.isNull() && atual != situacaoGrid) {
+        warn(tr5("Atenção"),
+             tr5("Atenção!") + tr5("A OP ") + idText +
+                 tr5(" pode ter sido alterada por outro programa e não está com a situação "
+                     "correta! Para prosseguir é necessário atualizar a tela."),
+             this);
+        B_LocalizaClick();
+        throw AbortSilently();
+    }
+    if (situacaoGrid != QLatin1String("Iniciada")) {
+        ask({PromptKind::Error, tr5("Erro"),
+             tr5("Atenção! A O. P. ") + idText + tr5(" não esta iniciada. Por favor, verifique!"),
+             QMessageBox::Ok, QMessageBox::Ok, this});
+        return;
+    }
+    DesativaEntradaProducao(id);
+    B_LocalizaClick();
+}
+
+void TF_PesagemDesossa::btnPararClick() { naoDisponivel(this, tr5("O controle de paradas")); }
+
+void TF_PesagemDesossa::b_imprimeClick() { naoDisponivel(this, tr5("O relatório de pesagens")); }
+
+} // namespace zeran

@@ -1,0 +1,313 @@
+#include "host/core/guard.h"
+#include "host/core/paths.h"
+#include "host/core/sqlquery.h"
+#include "host/session/datamodule.h"
+#include "host/session/library.h"
+#include "production/ordens.h"
+#include "production/pesagemdesossa.h"
+#include "tests/support/testsupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QTreeView>
+
+using namespace zeran;
+using zeran::test::ScriptedPrompter;
+using zeran::test::TestDatabase;
+
+namespace {
+
+QStringList produtos(TF_PesagemDesossa& w)
+{
+    QStringList out;
+    OrdensModel* m = w.Q_PesagemDesossa;
+    auto add = [&](const QModelIndex& idx) {
+        if (const QSqlRecord* r = m->registro(idx))
+            out << r->value("codigo_produto").toString();
+    };
+    for (int i = 0; i < m->rowCount(); ++i) {
+        const QModelIndex top = m->index(i, 0);
+        add(top);
+        for (int j = 0; j < m->rowCount(top); ++j)
+            add(m->index(j, 0, top));
+    }
+    return out;
+}
+
+void selecionarLinha(TF_PesagemDesossa& w, int id)
+{
+    w.DBLookupComboBox2->setCurrentIndex(w.DBLookupComboBox2->findData(id));
+    w.DBLookupComboBox2CloseUp();
+}
+
+void selecionarOrdem(TF_PesagemDesossa& w, qlonglong idOrdem)
+{
+    OrdensModel* m = w.Q_PesagemDesossa;
+    for (int i = 0; i < m->rowCount(); ++i) {
+        const QModelIndex top = m->index(i, 0);
+        if (const QSqlRecord* r = m->registro(top); r && r->value("id_ordem_producao").toLongLong() == idOrdem) {
+            w.cxGrid1DBBandedTableView1->setCurrentIndex(top);
+            return;
+        }
+        for (int j = 0; j < m->rowCount(top); ++j) {
+            const QModelIndex child = m->index(j, 0, top);
+            if (m->registro(child)->value("id_ordem_producao").toLongLong() == idOrdem) {
+                w.cxGrid1DBBandedTableView1->setCurrentIndex(child);
+                return;
+            }
+        }
+    }
+    QFAIL("order not listed");
+}
+
+void screenshot(QWidget& w, const char* name)
+{
+    const QByteArray dir = qgetenv("ZERAN_SCREENSHOTS");
+    if (dir.isEmpty())
+        return;
+    QCoreApplication::processEvents();
+    w.grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
+}
+
+} // namespace
+
+class TestPesagemDesossa : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> t;
+    std::unique_ptr<ScriptedPrompter> prompts;
+    QSqlDatabase op;
+
+    std::unique_ptr<TF_PesagemDesossa> abrir()
+    {
+        auto w = std::make_unique<TF_PesagemDesossa>();
+        w->show();
+        return w;
+    }
+
+private slots:
+    void init()
+    {
+        prompts = std::make_unique<ScriptedPrompter>();
+        t = std::make_unique<TestDatabase>();
+        if (!t->ok())
+            QSKIP("needs the database harness (./test)");
+        QFile station(configFile("estacao"));
+        QVERIFY(station.open(QIODevice::WriteOnly));
+        station.write("ESTACAO01\n");
+        station.close();
+        op = t->openSession("operador", "operador");
+        QVERIFY(op.isOpen());
+        syncWithHost(op);
+    }
+    void cleanup()
+    {
+        TF_PesagemDesossa::setLiberacao({});
+        releaseLibrary();
+        prompts->verifyDone();
+        prompts.reset();
+        op = QSqlDatabase();
+        t.reset();
+    }
+
+    void colours_data()
+    {
+        QTest::addColumn<QString>("situacao");
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<bool>("rendimento");
+        QTest::addColumn<QString>("cor");
+        QTest::newRow("closed is grey") << "A" << "Iniciada" << false << "#808080";
+        QTest::newRow("pending is black") << "P" << "Iniciada" << false << "#000000";
+        QTest::newRow("other unchanged") << "N" << "Iniciada" << false << "";
+        QTest::newRow("yield: closed grey") << "A" << "Programada" << true << "#808080";
+        QTest::newRow("yield: programmed black") << "P" << "Programada" << true << "#000000";
+        QTest::newRow("yield: started green") << "P" << "Iniciada" << true << "#008000";
+        QTest::newRow("yield: other table state") << "P" << "Finalizada" << true << "";
+    }
+    void colours()
+    {
+        QFETCH(QString, situacao);
+        QFETCH(QString, tabela);
+        QFETCH(bool, rendimento);
+        QFETCH(QString, cor);
+        const auto c = corTextoOrdem(situacao, tabela, rendimento);
+        QCOMPARE(c ? c->name() : QString(), cor);
+    }
+
+    void listsTodaysOrdersOfTheDefaultLine()
+    {
+        auto w = abrir();
+        QCOMPARE(w->linhaAtual().value("id_linha_producao").toInt(), 1);
+        QCOMPARE(w->dataProducao(), QDate::currentDate());
+        QCOMPARE(produtos(*w), QStringList({"1001", "3003", "3001", "3001"}));
+        QVERIFY(w->btnIniciar->isEnabled());
+        QVERIFY(!w->Q_PesagemDesossa->agrupado());
+        QVERIFY(w->temParametroBalanca());
+        QCOMPARE(w->nomeTerminal(), QStringLiteral("ESTACAO01"));
+        QVERIFY(!w->cxGrid1DBBandedTableView1->isColumnHidden(colunaOrdem("placa")));
+        QVERIFY(w->B_EncerrarOP->isHidden());
+        QVERIFY(w->ordemAtual());
+        QCOMPARE(F_PesagemDesossa, w.get());
+        screenshot(*w, "lista-desossa");
+    }
+
+    void tomorrowIsRefused()
+    {
+        auto w = abrir();
+        // Today is accepted whatever the server's time of day; tomorrow never is.
+        w->AdrockDateTimeEdit1PropertiesChange();
+        QCOMPARE(w->Q_PesagemDesossa->ordens(), 4);
+        const QSignalBlocker blocker(w->AdrockDateTimeEdit1);
+        w->AdrockDateTimeEdit1->setDate(QDate::currentDate().addDays(1));
+        prompts->answer("Data ordem não pode ser maior que a atual !", QMessageBox::Ok);
+        QVERIFY(!guarded([&] { w->AdrockDateTimeEdit1PropertiesChange(); }));
+        QCOMPARE(w->Q_PesagemDesossa->ordens(), 4); // no search ran
+        QCOMPARE(prompts->seen().size(), 1);
+    }
+
+    void industrialisedLineGroupsAndFilters()
+    {
+        auto w = abrir();
+        selecionarLinha(*w, 2);
+        QVERIFY(w->Q_PesagemDesossa->agrupado());
+        QVERIFY(!w->pnlFiltraSituacao->isHidden());
+        QVERIFY(!w->cmbProcessos->isHidden());
+        QVERIFY(!w->B_EncerrarOP->isHidden());
+        // Planning 3 is active, 4 deactivated; "Programada" is unchecked by default.
+        QCOMPARE(w->Q_PesagemDesossa->rowCount(), 2);
+        QCOMPARE(w->Q_PesagemDesossa->data(w->Q_PesagemDesossa->index(0, colunaOrdem("descricao_local"))).toString(),
+                 QStringLiteral("O. P.: 3 - LINGUIÇA TOSCANA"));
+        screenshot(*w, "lista-industrializados");
+        for (QCheckBox* c : {w->chkProgramada, w->chkIniciado, w->chkEncerrada})
+            c->setChecked(false);
+        w->chkProgramadaClick();
+        QCOMPARE(w->Q_PesagemDesossa->ordens(), 0);
+        QVERIFY(!w->btnIniciar->isEnabled());
+        // A double click on the empty grid still meets the station's checks.
+        prompts->answer("Operação não permitida!", QMessageBox::Ok);
+        emit w->cxGrid1DBBandedTableView1->doubleClicked(QModelIndex());
+    }
+
+    void lineWithStagesButNoProcessesSearchesEveryProcess()
+    {
+        Query::execDirect(t->db(), "delete from zeran_pcp.linha_producao_processo where id_linha_producao = 2");
+        auto w = abrir();
+        selecionarLinha(*w, 2);
+        QVERIFY(!w->cmbProcessos->isHidden());
+        QCOMPARE(w->cmbProcessos->count(), 0);
+        QCOMPARE(w->Q_PesagemDesossa->ordens(), 2);
+    }
+
+    void ordersWithAnotherPlacesWeighingsAreHidden()
+    {
+        Query::execDirect(t->db(), "insert into zeran_pcp.local_producao values (99, 'OUTRA SALA')");
+        Query::execDirect(t->db(),
+                          "insert into zeran_pec.pesagem_desossa (numero, peso, id_ordem_producao, "
+                          "sequencial_produto, data_movimento, id_local_producao) "
+                          "values (1, 20, 2, 5, localtimestamp(0), 99)");
+        auto w = abrir();
+        QCOMPARE(produtos(*w), QStringList({"1001", "3001", "3001"}));
+    }
+
+    void twoManualClosingsInOneList()
+    {
+        TF_PesagemDesossa::setLiberacao([](QWidget*, QString* who) {
+            *who = "SUPERVISOR";
+            return true;
+        });
+        auto w = abrir();
+        selecionarOrdem(*w, 1);
+        w->B_Encerra->click();
+        selecionarOrdem(*w, 3);
+        w->B_Encerra->click();
+        Query q(t->db(), "select id_ordem_producao, descricao, username from zeran_pec.pesagem_desossa_log "
+                         "order by id_ordem_producao");
+        q.exec();
+        QStringList log;
+        while (q.next())
+            log << q.value(0).toString() + "|" + q.value(1).toString() + "|" + q.value(2).toString();
+        QCOMPARE(log, QStringList({"1|ENCERRAMENTO MANUAL - SITUACAO ANTERIOR: N - LIBERADO POR: SUPERVISOR|OPERADOR",
+                                   "3|ENCERRAMENTO MANUAL - SITUACAO ANTERIOR: N - LIBERADO POR: SUPERVISOR|OPERADOR"}));
+        QCOMPARE(Query(t->db(), "select string_agg(situacao, ',' order by id_ordem_producao) "
+                                "from zeran_pcp.ordem_producao where id_ordem_producao in (1, 3)")
+                     .scalar()
+                     .toString(),
+                 QStringLiteral("A,A"));
+    }
+
+    void closingIsAllOrNothing()
+    {
+        // The update is refused by the database: no log row may claim the closing happened.
+        Query::execDirect(t->db(), "create function zeran_pcp.recusa() returns trigger language plpgsql "
+                                   "as $$ begin raise exception 'recusado'; end $$");
+        Query::execDirect(t->db(), "create trigger recusa before update on zeran_pcp.ordem_producao "
+                                   "for each row execute function zeran_pcp.recusa()");
+        TF_PesagemDesossa::setLiberacao([](QWidget*, QString*) { return true; });
+        auto w = abrir();
+        selecionarOrdem(*w, 1);
+        prompts->answer("", QMessageBox::Ok); // the error dialog's fallback in this test
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("statement failed"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unhandled"));
+        w->B_Encerra->click();
+        QCOMPARE(Query(t->db(), "select count(*) from zeran_pec.pesagem_desossa_log").scalar().toInt(), 0);
+    }
+
+    void closedOrderIsNotClosedAgain()
+    {
+        TF_PesagemDesossa::setLiberacao([](QWidget*, QString*) { return true; });
+        auto w = abrir();
+        selecionarLinha(*w, 2);
+        selecionarOrdem(*w, 5); // already 'A'
+        QVERIFY(w->b_imprime->isEnabled());
+        prompts->answer("Ordem Já Encerrada ou Finalizada Automaticamente!", QMessageBox::Ok);
+        w->B_Encerra->click();
+    }
+
+    void finalizarRechecksTheSituation()
+    {
+        auto w = abrir();
+        selecionarLinha(*w, 2);
+        selecionarOrdem(*w, 4); // planning 3, active
+        // Another program deactivates planning 3 meanwhile.
+        Query(t->db(), "select pkg_historico_horas_tabela_pcp.ativa_desativa(3, 'outro', 'E')").exec();
+        prompts->answer("Deseja desativar a Entrada da Produção da O.P. 3 ? ", QMessageBox::Yes)
+            .answer("pode ter sido alterada por outro programa", QMessageBox::Ok);
+        QSignalSpy searched(w.get(), &TF_PesagemDesossa::pesquisado);
+        w->B_EncerrarOP->click();
+        QCOMPARE(searched.size(), 1);
+    }
+
+    void finalizarDeactivates()
+    {
+        auto w = abrir();
+        selecionarLinha(*w, 2);
+        selecionarOrdem(*w, 4);
+        QCOMPARE(w->ordemAtual()->value("situacao_op").toString(), QStringLiteral("Ativa"));
+        prompts->answer("Deseja desativar", QMessageBox::Yes);
+        w->B_EncerrarOP->click();
+        // The activation period is closed: the order now shows as deactivated.
+        QCOMPARE(Query(t->db(), "select pkg_historico_horas_tabela_pcp.situacao_historico(3)").scalar().toString(),
+                 QStringLiteral("S"));
+        selecionarOrdem(*w, 4);
+        QCOMPARE(w->ordemAtual()->value("situacao_op").toString(), QStringLiteral("Desativada"));
+    }
+
+    void notStartedOrderIsRefusedAtTheStation()
+    {
+        auto w = abrir();
+        selecionarOrdem(*w, 3); // planning 2 is only programmed
+        prompts->answer("Operação não permitida! Esta Ordem de Produção não foi iniciada", QMessageBox::Ok);
+        QSignalSpy searched(w.get(), &TF_PesagemDesossa::pesquisado);
+        w->btnIniciar->click();
+        QCOMPARE(searched.size(), 1); // searched again afterwards
+    }
+};
+
+ZERAN_TEST_MAIN(TestPesagemDesossa)
+#include "tst_pesagemdesossa.moc"

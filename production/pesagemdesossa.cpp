@@ -9,6 +9,7 @@
 #include "host/core/transaction.h"
 #include "host/session/datamodule.h"
 #include "host/session/dbhelpers.h"
+#include "forms/login.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -720,12 +721,10 @@ void TF_PesagemDesossa::B_EncerraClick()
     const qlonglong idOrdem = ordem->value(QStringLiteral("id_ordem_producao")).toLongLong();
     QString texto = QStringLiteral("ENCERRAMENTO MANUAL - SITUACAO ANTERIOR: ") + situacao +
                     QStringLiteral(" ");
-    if (!liberacao()) {
-        naoDisponivel(this, tr5("O login de liberação"));
-        return;
-    }
     QString liberadoPor;
-    if (!liberacao()(this, &liberadoPor))
+    const bool liberado = liberacao() ? liberacao()(this, &liberadoPor)
+                                      : liberarComLogin(this, &liberadoPor);
+    if (!liberado)
         return;
     if (situacao == QLatin1String("A")) {
         inform(tr5("Informação"), tr5("Ordem Já Encerrada ou Finalizada Automaticamente!"), this);

@@ -90,7 +90,8 @@ public:
     void Q_Parametro_BalancaAfterOpen();
 
     // The release login that guards the manual closing: returns true when a person with the
-    // right released, and that person's name in *liberadoPor.
+    // right released, and that person's name in *liberadoPor. The release login window unless
+    // replaced (tests).
     using Liberacao = std::function<bool(QWidget* parent, QString* liberadoPor)>;
     static void setLiberacao(Liberacao liberacao);
 

@@ -1,0 +1,1 @@
+zeran_add_test(tst_search SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_search.cpp LIBS zeran_search)

@@ -33,6 +33,7 @@ ensure_packages() {
     apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# build [TARGET…]: everything, or only the named targets.
 build() {
     local werror=OFF
     [ -n "${CI:-}" ] && werror=ON
@@ -42,7 +43,9 @@ build() {
     else
         cmake -S "$ROOT" -B "$BUILD_DIR" -DZERAN_WERROR=$werror >/dev/null
     fi
-    cmake --build "$BUILD_DIR" -j "${ZERAN_JOBS:-$(nproc)}"
+    local targets=()
+    [ $# -gt 0 ] && targets=(--target "$@")
+    cmake --build "$BUILD_DIR" -j "${ZERAN_JOBS:-$(nproc)}" "${targets[@]}"
 }
 
 # PostgreSQL's server programs refuse to run as root, so clusters belong to an unprivileged

@@ -83,6 +83,20 @@ void setPointSize(QLabel* label, int pointSize)
     label->setFont(f);
 }
 
+// A long text at the station's font sizes wraps onto more lines than the dialog's design height
+// holds: grow downwards to fit it, never narrower.
+void ajustarAoTexto(QWidget* dialog)
+{
+    QLayout* layout = dialog->layout();
+    if (!layout)
+        return;
+    layout->activate();
+    const int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(dialog->width())
+                                                   : layout->totalSizeHint().height();
+    if (needed > dialog->height())
+        dialog->resize(dialog->width(), needed);
+}
+
 bool isEnter(const QKeyEvent* key)
 {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -144,6 +158,7 @@ void TF_MensagemPadrao::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     guarded([this] { FormShow(); });
+    ajustarAoTexto(this);
 }
 
 void TF_MensagemPadrao::FormShow()
@@ -284,6 +299,7 @@ void TF_Mensagem::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     guarded([this] { FormShow(); });
+    ajustarAoTexto(this);
 }
 
 void TF_Mensagem::FormShow()
@@ -417,6 +433,7 @@ void TF_ImpressaoEtiquetasMensagem::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     guarded([this] { FormShow(); });
+    ajustarAoTexto(this);
 }
 
 void TF_ImpressaoEtiquetasMensagem::FormShow() { SomErro(); }
@@ -543,6 +560,7 @@ void TF_MensagensPesagemDesossa::showEvent(QShowEvent* event)
 {
     TCF_MensagensPesagemDesossa::showEvent(event);
     guarded([this] { FormShow(); });
+    ajustarAoTexto(this);
 }
 
 void TF_MensagensPesagemDesossa::FormShow()

@@ -6,6 +6,7 @@
 #include "host/core/guard.h"
 #include "host/core/sqlquery.h"
 #include "host/core/transaction.h"
+#include "host/session/datamodule.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -641,6 +642,7 @@ int TF_DetailGrid5::ConsultaRegistro(EditBuffer& MTable)
 
 void TF_DetailGrid5::Novo()
 {
+    watchBuffer();
     if (!MainTable)
         return;
     if (NO_Insert)
@@ -650,12 +652,14 @@ void TF_DetailGrid5::Novo()
 
 void TF_DetailGrid5::Altera()
 {
+    watchBuffer();
     if (MainTable)
         MainTable->edit();
 }
 
 void TF_DetailGrid5::Grava()
 {
+    watchBuffer();
     if (!MainTable)
         return;
     try {
@@ -676,6 +680,7 @@ void TF_DetailGrid5::Grava()
 
 void TF_DetailGrid5::Cancela()
 {
+    watchBuffer();
     if (MainTable)
         MainTable->cancelUpdates();
 }
@@ -699,7 +704,7 @@ void TF_DetailGrid5::CliqueTitulo(QSqlQueryModel& model, QString& sql, const QSt
         ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
     } restore;
     const QString sorted = CliqueTituloSql(sql, fieldName);
-    openModel(model, MainTable ? MainTable->database() : QSqlDatabase::database(), sorted, values);
+    openModel(model, MainTable ? MainTable->database() : database(), sorted, values);
     sql = sorted;
 }
 
@@ -716,11 +721,20 @@ void TF_DetailGrid5::bindField(QLineEdit* edit, const QString& field)
     refreshFields();
 }
 
-void TF_DetailGrid5::refreshFields()
+void TF_DetailGrid5::watchBuffer()
 {
-    if (!m_bufferConnection && MainTable)
+    if (m_watched == MainTable)
+        return;
+    disconnect(m_bufferConnection);
+    m_watched = MainTable;
+    if (MainTable)
         m_bufferConnection =
             connect(MainTable, &EditBuffer::changed, this, [this] { refreshFields(); });
+}
+
+void TF_DetailGrid5::refreshFields()
+{
+    watchBuffer();
     for (const FieldLink& link : m_links) {
         if (!link.edit)
             continue;

@@ -204,6 +204,7 @@ private:
     void undoReadOnly();
     void applyRights();
     void refreshFields();
+    void watchBuffer();
     int showModal();
 
     struct FieldLink
@@ -213,6 +214,7 @@ private:
     };
     std::vector<FieldLink> m_links;
     QMetaObject::Connection m_bufferConnection;
+    QPointer<EditBuffer> m_watched;
     bool m_showLogicSuppressed = false;
 };
 

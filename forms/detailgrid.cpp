@@ -24,7 +24,10 @@ namespace zeran {
 
 namespace {
 
-QString tr5(const char* text) { return QCoreApplication::translate("zeran", text); }
+QString tr5(const char* text)
+{
+    return QCoreApplication::translate("zeran", text);
+}
 
 // "schema.table" as the server names it: plain parts fold to lower case like unquoted
 // identifiers, then every part is quoted.
@@ -96,7 +99,10 @@ EditBuffer::EditBuffer(const QSqlDatabase& db, const QString& table, const QStri
         throw Error(QStringLiteral("Tabela %1 sem chave para gravação").arg(table));
 }
 
-QString EditBuffer::quotedTable() const { return quoteQualified(m_table); }
+QString EditBuffer::quotedTable() const
+{
+    return quoteQualified(m_table);
+}
 
 void EditBuffer::open(const QString& condition, const QVariantMap& values)
 {
@@ -378,8 +384,8 @@ void EditBuffer::applyUpdates()
         QStringList placeholders;
         QVariantMap values;
         for (qsizetype i = 0; i < m_fields.size(); ++i) {
-            if (row.current[i].isNull() ||
-                (row.current[i].typeId() == QMetaType::QString && row.current[i].toString().isEmpty()))
+            if (row.current[i].isNull() || (row.current[i].typeId() == QMetaType::QString &&
+                                            row.current[i].toString().isEmpty()))
                 continue;
             const QString name = QStringLiteral("v%1").arg(i);
             columns << quoteIdentifier(m_fields[i]);
@@ -498,8 +504,14 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* parent)
     TF_DetailGrid5::retranslateUi();
 }
 
-QString TF_DetailGrid5::IDS_0() { return tr5("Deseja excluir registro?"); }
-QString TF_DetailGrid5::IDS_1() { return tr5("Dados alterados. Deseja gravar o registro?"); }
+QString TF_DetailGrid5::IDS_0()
+{
+    return tr5("Deseja excluir registro?");
+}
+QString TF_DetailGrid5::IDS_1()
+{
+    return tr5("Dados alterados. Deseja gravar o registro?");
+}
 
 void TF_DetailGrid5::retranslateUi()
 {
@@ -518,10 +530,9 @@ void TF_DetailGrid5::retranslateUi()
 void TF_DetailGrid5::LerPermissoes(const QSqlDatabase& db)
 {
     // The aliases come back in lower case; the layer reads them case-insensitively.
-    Query q(db, QStringLiteral(
-                    "SELECT coalesce(pkg_zeran.get_no_insert(), 0) AS no_insert, "
-                    "coalesce(pkg_zeran.get_no_update(), 0) AS no_update, "
-                    "coalesce(pkg_zeran.get_no_delete(), 0) AS no_delete"));
+    Query q(db, QStringLiteral("SELECT coalesce(pkg_zeran.get_no_insert(), 0) AS no_insert, "
+                               "coalesce(pkg_zeran.get_no_update(), 0) AS no_update, "
+                               "coalesce(pkg_zeran.get_no_delete(), 0) AS no_delete"));
     q.exec();
     if (!q.next())
         return;
@@ -568,8 +579,8 @@ int TF_DetailGrid5::NovoRegistro(EditBuffer& MTable)
         throw Error(tr5("Usuário sem permissão para incluir registros."));
     Novo();
     const int result = showModal();
-    if (MainTable && (MainTable->state() == EditBuffer::Edit ||
-                      MainTable->state() == EditBuffer::Insert))
+    if (MainTable &&
+        (MainTable->state() == EditBuffer::Edit || MainTable->state() == EditBuffer::Insert))
         MainTable->cancel();
     return result;
 }
@@ -583,8 +594,8 @@ int TF_DetailGrid5::AlteraRegistro(EditBuffer& MTable)
     SaveObjectsNow = NO_Update;
     Altera();
     const int result = showModal();
-    if (MainTable && (MainTable->state() == EditBuffer::Edit ||
-                      MainTable->state() == EditBuffer::Insert))
+    if (MainTable &&
+        (MainTable->state() == EditBuffer::Edit || MainTable->state() == EditBuffer::Insert))
         MainTable->cancel();
     return result;
 }
@@ -691,7 +702,8 @@ void TF_DetailGrid5::ExecutaOnExit()
     if (!active || active->window() != this)
         return;
     takeFocusOff();
-    if (active && active->isEnabled() && active->isVisible() && active->focusPolicy() != Qt::NoFocus)
+    if (active && active->isEnabled() && active->isVisible() &&
+        active->focusPolicy() != Qt::NoFocus)
         active->setFocus();
 }
 
@@ -762,11 +774,23 @@ void TF_DetailGrid5::B_GravaClick()
     close();
 }
 
-void TF_DetailGrid5::B_SairClick() { close(); }
+void TF_DetailGrid5::B_SairClick()
+{
+    close();
+}
 
-void TF_DetailGrid5::Novo1Click() { B_Novo->click(); }
-void TF_DetailGrid5::Grava1Click() { B_Grava->click(); }
-void TF_DetailGrid5::Sair1Click() { B_Sair->click(); }
+void TF_DetailGrid5::Novo1Click()
+{
+    B_Novo->click();
+}
+void TF_DetailGrid5::Grava1Click()
+{
+    B_Grava->click();
+}
+void TF_DetailGrid5::Sair1Click()
+{
+    B_Sair->click();
+}
 
 void TF_DetailGrid5::FormShow()
 {
@@ -809,9 +833,9 @@ bool TF_DetailGrid5::FormClose()
         ExecutaOnExit();
     if (!MainTable->updatesPending() && !MainTable->modified())
         return true;
-    const int answer = ask({PromptKind::Question, tr5("Confirmação"), IDS_1(),
-                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                            QMessageBox::Yes, this});
+    const int answer =
+        ask({PromptKind::Question, tr5("Confirmação"), IDS_1(),
+             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes, this});
     if (answer == QMessageBox::Yes)
         Grava();
     else if (answer == QMessageBox::No)

@@ -16,7 +16,6 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
-
 #include <functional>
 #include <vector>
 
@@ -32,7 +31,13 @@ class EditBuffer : public QObject
 {
     Q_OBJECT
 public:
-    enum State { Inactive, Browse, Edit, Insert };
+    enum State
+    {
+        Inactive,
+        Browse,
+        Edit,
+        Insert
+    };
 
     // table and keyColumns are program constants ("schema.table"); they are checked against the
     // table's own columns and quoted before they reach a statement.

@@ -24,7 +24,6 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <vector>
 
 namespace zeran {
@@ -36,9 +35,15 @@ TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 
 namespace {
 
-QString tr5(const char* text) { return QCoreApplication::translate("zeran", text); }
+QString tr5(const char* text)
+{
+    return QCoreApplication::translate("zeran", text);
+}
 
-bool isRowid(const QString& name) { return name.compare(QLatin1String("ROWID"), Qt::CaseInsensitive) == 0; }
+bool isRowid(const QString& name)
+{
+    return name.compare(QLatin1String("ROWID"), Qt::CaseInsensitive) == 0;
+}
 
 bool isTextual(const QSqlField& field)
 {
@@ -55,20 +60,21 @@ struct WaitCursor
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-const QStringList kOperators5 = {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
-                                 QStringLiteral("Contendo"), QStringLiteral("="),
-                                 QStringLiteral("<"),        QStringLiteral("<="),
-                                 QStringLiteral(">"),        QStringLiteral(">="),
-                                 QStringLiteral("<>")};
-const QStringList kOperators2 = {QStringLiteral("Contendo"), QStringLiteral("Iniciado"),
-                                 QStringLiteral("Finalizado"), QStringLiteral("="),
-                                 QStringLiteral("<"),          QStringLiteral("<="),
-                                 QStringLiteral(">"),          QStringLiteral(">="),
-                                 QStringLiteral("<>")};
+const QStringList kOperators5 = {
+    QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+    QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
+    QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
+const QStringList kOperators2 = {
+    QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
+    QStringLiteral("="),        QStringLiteral("<"),        QStringLiteral("<="),
+    QStringLiteral(">"),        QStringLiteral(">="),       QStringLiteral("<>")};
 
 // "Iniciado" and "Finalizado" are the only operator texts that read differently in other
 // languages; the list keeps the source text as item data.
-QString operatorCaption(const QString& op) { return tr5(op.toUtf8().constData()); }
+QString operatorCaption(const QString& op)
+{
+    return tr5(op.toUtf8().constData());
+}
 
 } // namespace
 
@@ -141,8 +147,7 @@ public:
     {
         if (index.column() != selColumn || role != Qt::CheckStateRole)
             return false;
-        marks[size_t(mapToSource(index).row())] =
-            value.toInt() == int(Qt::Checked);
+        marks[size_t(mapToSource(index).row())] = value.toInt() == int(Qt::Checked);
         emit dataChanged(index, index, {Qt::CheckStateRole});
         return true;
     }
@@ -238,7 +243,10 @@ void PesquisaBase::retranslateUi()
     Cancela1->setText(tr5("Cancela"));
 }
 
-int PesquisaBase::showModal() { return execDialog(*this, windowTitle()); }
+int PesquisaBase::showModal()
+{
+    return execDialog(*this, windowTitle());
+}
 
 int PesquisaBase::currentRow() const
 {
@@ -295,7 +303,10 @@ void PesquisaBase::QueryAfterOpen()
     goFirst();
 }
 
-void PesquisaBase::Word_SearchChange() { B_Localiza->setEnabled(!Word_Search->text().isEmpty()); }
+void PesquisaBase::Word_SearchChange()
+{
+    B_Localiza->setEnabled(!Word_Search->text().isEmpty());
+}
 
 void PesquisaBase::Localizar1Click()
 {
@@ -310,12 +321,30 @@ void PesquisaBase::Pesquisar1Click()
         B_LocalizaClick();
 }
 
-void PesquisaBase::B_OKClick() { accept(); }
-void PesquisaBase::B_CancelaClick() { reject(); }
-void PesquisaBase::OK1Click() { B_OKClick(); }
-void PesquisaBase::Cancela1Click() { B_CancelaClick(); }
-void PesquisaBase::DBGrid1DblClick() { B_OKClick(); }
-void PesquisaBase::B_SairClick() { reject(); }
+void PesquisaBase::B_OKClick()
+{
+    accept();
+}
+void PesquisaBase::B_CancelaClick()
+{
+    reject();
+}
+void PesquisaBase::OK1Click()
+{
+    B_OKClick();
+}
+void PesquisaBase::Cancela1Click()
+{
+    B_CancelaClick();
+}
+void PesquisaBase::DBGrid1DblClick()
+{
+    B_OKClick();
+}
+void PesquisaBase::B_SairClick()
+{
+    reject();
+}
 
 void PesquisaBase::FormShow()
 {
@@ -607,8 +636,8 @@ void TF_PesquisaGlobal5Report::retranslateUi()
 void TF_PesquisaGlobal5Report::QueryAfterOpen()
 {
     const QSqlRecord record = Query->record();
-    m_proxy->selColumn = Parametros.utilizaMultiplasSelecao ? record.indexOf(QStringLiteral("SEL"))
-                                                            : -1;
+    m_proxy->selColumn =
+        Parametros.utilizaMultiplasSelecao ? record.indexOf(QStringLiteral("SEL")) : -1;
     if (Parametros.utilizaMultiplasSelecao && m_proxy->selColumn < 0) {
         for (int i = 0; i < record.count(); ++i) {
             if (record.fieldName(i).compare(QLatin1String("SEL"), Qt::CaseInsensitive) == 0)
@@ -632,7 +661,8 @@ QStringList TF_PesquisaGlobal5Report::Open(const TParametrosPesquisa& parametros
     Parametros = parametros;
     m_resultField = parametros.ResultField;
     m_campoAtivo = parametros.nomeCampoAtivo;
-    if (m_campoAtivo.isEmpty() && parametros.Sql.contains(QLatin1String("ATIVO"), Qt::CaseInsensitive))
+    if (m_campoAtivo.isEmpty() &&
+        parametros.Sql.contains(QLatin1String("ATIVO"), Qt::CaseInsensitive))
         m_campoAtivo = QStringLiteral("ATIVO");
     cbAtivo->setChecked(true);
     cbInativo->setChecked(true);
@@ -673,7 +703,10 @@ QStringList TF_PesquisaGlobal5Report::chosenValues() const
     return values;
 }
 
-int TF_PesquisaGlobal5Report::visibleRowCount() const { return m_proxy->rowCount(); }
+int TF_PesquisaGlobal5Report::visibleRowCount() const
+{
+    return m_proxy->rowCount();
+}
 
 bool TF_PesquisaGlobal5Report::isMarked(int row) const
 {
@@ -803,7 +836,10 @@ bool TF_PesquisaGlobal::Open(QVariant& Result)
     return true;
 }
 
-void TF_PesquisaGlobal::B_LocalizaClick() { reopen(Word_Search->text()); }
+void TF_PesquisaGlobal::B_LocalizaClick()
+{
+    reopen(Word_Search->text());
+}
 
 // ---------------------------------------------------------------- the library-wide instances
 

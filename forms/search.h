@@ -37,18 +37,22 @@ class QTableView;
 
 namespace zeran {
 
-enum pgStyle { pgSingle, pgWordSearch };
+enum pgStyle
+{
+    pgSingle,
+    pgWordSearch
+};
 
 struct SearchRequest
 {
     QString sql;
     QVariantMap values;
-    QVariant resultField = 1;    // 1-based position in the statement's columns, or a column name
-    QString orderField;          // initial order (a column name), none when empty
+    QVariant resultField = 1; // 1-based position in the statement's columns, or a column name
+    QString orderField;       // initial order (a column name), none when empty
     pgStyle style = pgWordSearch;
-    int defaultOperator = 1;     // 1-based in the operator list ("Iniciado" first)
-    int defaultField = 1;        // 1-based search column
-    QStringList captions;        // grid titles in column order; the aliases when empty
+    int defaultOperator = 1; // 1-based in the operator list ("Iniciado" first)
+    int defaultField = 1;    // 1-based search column
+    QStringList captions;    // grid titles in column order; the aliases when empty
 };
 
 // What the search windows share: the grid over the statement, OK / Cancel / search buttons and
@@ -134,8 +138,7 @@ protected:
     // Reopens the list with the current statement; the number of rows.
     int reopen();
     void prepare(const QString& Sql, const QVariantMap& values, const QString& OrderField,
-                 pgStyle Style, int DefaultOperator, int DefaultField,
-                 const QStringList& captions);
+                 pgStyle Style, int DefaultOperator, int DefaultField, const QStringList& captions);
     void retranslateUi() override;
 
     SearchStatement m_statement;

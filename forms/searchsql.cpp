@@ -5,7 +5,6 @@
 #include "host/core/transaction.h"
 
 #include <QSqlQueryModel>
-
 #include <array>
 
 namespace zeran {
@@ -42,7 +41,10 @@ int openModel(QSqlQueryModel& model, const QSqlDatabase& db, const QString& sql,
     return rows;
 }
 
-QString operatorText(SearchOperator op) { return QString::fromLatin1(kOperators[size_t(op)]); }
+QString operatorText(SearchOperator op)
+{
+    return QString::fromLatin1(kOperators[size_t(op)]);
+}
 
 SearchOperator operatorFromText(const QString& text)
 {

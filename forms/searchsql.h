@@ -35,9 +35,24 @@ int openModel(QSqlQueryModel& model, const QSqlDatabase& db, const QString& sql,
               const QVariantMap& values = {});
 
 // The operators in the order of TF_PesquisaGlobal5's list.
-enum class SearchOperator { Iniciado, Finalizado, Contendo, Igual, Menor, MenorIgual, Maior,
-                            MaiorIgual, Diferente };
-enum class SearchCase { Maiusculas, Minusculas, Identico };
+enum class SearchOperator
+{
+    Iniciado,
+    Finalizado,
+    Contendo,
+    Igual,
+    Menor,
+    MenorIgual,
+    Maior,
+    MaiorIgual,
+    Diferente
+};
+enum class SearchCase
+{
+    Maiusculas,
+    Minusculas,
+    Identico
+};
 
 // The list's texts ("Iniciado", …, "<>") and back.
 QString operatorText(SearchOperator op);

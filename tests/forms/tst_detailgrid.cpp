@@ -15,7 +15,6 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <memory>
 
 using namespace zeran;
@@ -169,13 +168,13 @@ private slots:
         QTest::newRow("Esc, Cancel") << "esc" << true << int(QMessageBox::Cancel) << true << before;
         QTest::newRow("Esc, Yes") << "esc" << true << int(QMessageBox::Yes) << false << after;
         QTest::newRow("Esc, No") << "esc" << true << int(QMessageBox::No) << false << before;
-        QTest::newRow("close, Cancel") << "close" << true << int(QMessageBox::Cancel) << true
-                                       << before;
+        QTest::newRow("close, Cancel")
+            << "close" << true << int(QMessageBox::Cancel) << true << before;
         QTest::newRow("close, Yes") << "close" << true << int(QMessageBox::Yes) << false << after;
         QTest::newRow("close, No") << "close" << true << int(QMessageBox::No) << false << before;
         QTest::newRow("Sair, No") << "sair" << true << int(QMessageBox::No) << false << before;
-        QTest::newRow("reject, Cancel") << "reject" << true << int(QMessageBox::Cancel) << true
-                                        << before;
+        QTest::newRow("reject, Cancel")
+            << "reject" << true << int(QMessageBox::Cancel) << true << before;
     }
     void closeQuestion()
     {
@@ -286,7 +285,8 @@ private slots:
         QSqlDatabase db = t->db();
         if (callerTransaction) {
             QVERIFY(db.transaction());
-            Query::execDirect(db, "INSERT INTO zeran_pcp.motivo_segunda_via VALUES (77, 'DO CHAMADOR')");
+            Query::execDirect(
+                db, "INSERT INTO zeran_pcp.motivo_segunda_via VALUES (77, 'DO CHAMADOR')");
         }
         Motivo w;
         w.MainTable = buffer.get();

@@ -14,7 +14,6 @@
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QToolButton>
-
 #include <memory>
 
 using namespace zeran;
@@ -135,36 +134,71 @@ private slots:
         QTest::addColumn<QString>("word");
         QTest::addColumn<QStringList>("codes");
         const QStringList bovino{"1001", "1003", "3001", "3003"};
-        QTest::newRow("starts, upper") << "Descrição" << "Iniciado" << "upper" << "dianteiro"
-                                       << QStringList{"1001", "3003"};
-        QTest::newRow("ends, upper") << "Descrição" << "Finalizado" << "upper" << " bovina "
-                                     << QStringList{"1002"};
-        QTest::newRow("contains, upper") << "Descrição" << "Contendo" << "upper" << "bovino"
-                                         << bovino;
-        QTest::newRow("contains, lower") << "Descrição" << "Contendo" << "lower" << "BOVINO"
-                                         << bovino;
-        QTest::newRow("identical misses") << "Descrição" << "Contendo" << "same" << "bovino"
-                                          << QStringList{};
-        QTest::newRow("identical hits") << "Descrição" << "Contendo" << "same" << "BOVINO"
-                                        << bovino;
-        QTest::newRow("accented word") << "Descrição" << "Contendo" << "upper" << "suína"
-                                       << QStringList{"2001"};
-        QTest::newRow("code starts") << "Código" << "Iniciado" << "upper" << "100"
-                                     << QStringList{"1001", "1002", "1003"};
-        QTest::newRow("number starts") << "Peso" << "Iniciado" << "upper" << "5"
-                                       << QStringList{"2002", "3003"};
-        QTest::newRow("number =") << "Peso" << "=" << "upper" << "10" << QStringList{"1001"};
-        QTest::newRow("number <") << "Peso" << "<" << "upper" << "6" << QStringList{"2002"};
-        QTest::newRow("number <=") << "Peso" << "<=" << "upper" << "6"
-                                   << QStringList{"1003", "2002"};
-        QTest::newRow("number >") << "Peso" << ">" << "same" << "20"
-                                  << QStringList{"3001", "3003"};
-        QTest::newRow("number >=") << "Peso" << ">=" << "same" << "20"
-                                   << QStringList{"2001", "3001", "3003"};
-        QTest::newRow("number <>") << "Peso" << "<>" << "same" << "10"
-                                   << QStringList{"1002", "1003", "2001", "2002", "3001", "3003"};
-        QTest::newRow("text = with case") << "Descrição" << "=" << "upper" << "paleta bovina"
-                                          << QStringList{"1002"};
+        QTest::newRow("starts, upper") << "Descrição"
+                                       << "Iniciado"
+                                       << "upper"
+                                       << "dianteiro" << QStringList{"1001", "3003"};
+        QTest::newRow("ends, upper") << "Descrição"
+                                     << "Finalizado"
+                                     << "upper"
+                                     << " bovina " << QStringList{"1002"};
+        QTest::newRow("contains, upper") << "Descrição"
+                                         << "Contendo"
+                                         << "upper"
+                                         << "bovino" << bovino;
+        QTest::newRow("contains, lower") << "Descrição"
+                                         << "Contendo"
+                                         << "lower"
+                                         << "BOVINO" << bovino;
+        QTest::newRow("identical misses") << "Descrição"
+                                          << "Contendo"
+                                          << "same"
+                                          << "bovino" << QStringList{};
+        QTest::newRow("identical hits") << "Descrição"
+                                        << "Contendo"
+                                        << "same"
+                                        << "BOVINO" << bovino;
+        QTest::newRow("accented word") << "Descrição"
+                                       << "Contendo"
+                                       << "upper"
+                                       << "suína" << QStringList{"2001"};
+        QTest::newRow("code starts") << "Código"
+                                     << "Iniciado"
+                                     << "upper"
+                                     << "100" << QStringList{"1001", "1002", "1003"};
+        QTest::newRow("number starts") << "Peso"
+                                       << "Iniciado"
+                                       << "upper"
+                                       << "5" << QStringList{"2002", "3003"};
+        QTest::newRow("number =") << "Peso"
+                                  << "="
+                                  << "upper"
+                                  << "10" << QStringList{"1001"};
+        QTest::newRow("number <") << "Peso"
+                                  << "<"
+                                  << "upper"
+                                  << "6" << QStringList{"2002"};
+        QTest::newRow("number <=") << "Peso"
+                                   << "<="
+                                   << "upper"
+                                   << "6" << QStringList{"1003", "2002"};
+        QTest::newRow("number >") << "Peso"
+                                  << ">"
+                                  << "same"
+                                  << "20" << QStringList{"3001", "3003"};
+        QTest::newRow("number >=") << "Peso"
+                                   << ">="
+                                   << "same"
+                                   << "20" << QStringList{"2001", "3001", "3003"};
+        QTest::newRow("number <>")
+            << "Peso"
+            << "<>"
+            << "same"
+            << "10" << QStringList{"1002", "1003", "2001", "2002", "3001", "3003"};
+        QTest::newRow("text = with case") << "Descrição"
+                                          << "="
+                                          << "upper"
+                                          << "paleta bovina" << QStringList{"1002"};
     }
     void searchModes()
     {
@@ -328,7 +362,8 @@ private slots:
     {
         QSqlDatabase db = t->db();
         QVERIFY(db.transaction());
-        Query::execDirect(db, "INSERT INTO zeran_pcp.motivo_segunda_via VALUES (77, 'DO CHAMADOR')");
+        Query::execDirect(db,
+                          "INSERT INTO zeran_pcp.motivo_segunda_via VALUES (77, 'DO CHAMADOR')");
         prompts->answerDialog("F_PesquisaGlobal5", QDialog::Rejected, [](QDialog& dialog) {
             auto& d = static_cast<TF_PesquisaGlobal5&>(dialog);
             search(d, "Peso", "=", d.RadioIdentico, "dez");

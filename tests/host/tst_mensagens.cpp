@@ -238,7 +238,8 @@ private slots:
             f.show();
             QVERIFY(f.Panel1->isVisible());
             QVERIFY(!f.pnlMsgLinhas->isVisible());
-            QCOMPARE(f.caption(), QStringLiteral("Informe a \"Forma de Entrada\" para continuar !"));
+            QCOMPARE(f.caption(),
+                     QStringLiteral("Informe a \"Forma de Entrada\" para continuar !"));
             QCOMPARE(f.captionLabel()->font().pointSize(), 20);
             QVERIFY(f.SpeedButton1->isVisible());
             QVERIFY(!f.SpeedButton2->isVisible());
@@ -353,8 +354,8 @@ private slots:
     void pesagemLogFalha()
     {
         bool Cancelou = true;
-        TF_MensagensPesagemDesossa f(Cancelou,
-                                     [](const QString&) { throw Error("sem conexão com o banco"); });
+        const auto falha = [](const QString&) { throw Error("sem conexão com o banco"); };
+        TF_MensagensPesagemDesossa f(Cancelou, falha);
         f.show();
         prompts->answerDialog("F_LoginLiberacaoPesagemDesossa", QDialog::Accepted, [](QDialog& d) {
             auto& login = static_cast<TF_LoginLiberacaoPesagemDesossa&>(d);
@@ -441,10 +442,10 @@ private slots:
         for (int size : {20, 30}) {
             TF_Mensagem f;
             f.Panel1->hide();
-            f.lblPnlMsg->setText(size < 30 ? "Produto da etiqueta não pertence à ordem de produção!"
-                                            : "Esta caixa pertence a um quarto de carcaça já "
-                                              "expedido! Leia outra etiqueta ou chame o "
-                                              "supervisor.");
+            f.lblPnlMsg->setText(size < 30
+                                     ? "Produto da etiqueta não pertence à ordem de produção!"
+                                     : "Esta caixa pertence a um quarto de carcaça já expedido! "
+                                       "Leia outra etiqueta ou chame o supervisor.");
             QFont font = f.lblPnlMsg->font();
             font.setPointSize(size);
             f.lblPnlMsg->setFont(font);

@@ -805,7 +805,11 @@ void TF_DetailGrid5::FormActivate()
         return;
     // The descendant's show logic must not run again while the window is read-only.
     m_showLogicSuppressed = true;
-    SavedObjects.clear();
+    SaveObjectsNow = false;
+    // Still switched from an earlier alteration: recording again would save the disabled
+    // states and lose the ones to give back.
+    if (!SavedObjects.empty())
+        return;
     for (QToolButton* b : findChildren<QToolButton*>()) {
         if (b == B_Sair)
             continue;

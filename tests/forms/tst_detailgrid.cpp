@@ -249,6 +249,15 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Error, w.ExcluiRegistro(*buffer, false, QMessageBox::Yes));
         QCOMPARE(stored(1), QString("ETIQUETA DANIFICADA"));
 
+        // A second read-only alteration keeps what the first one saved.
+        prompts->answerDialog("F_Motivo", QDialog::Rejected, [&](QDialog&) {
+            w.show();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            QVERIFY(!w.B_Grava->isEnabled());
+            w.close();
+        });
+        w.AlteraRegistro(*buffer);
+
         // A later insertion with full rights undoes the read-only switch.
         setRights(0, 0, 0);
         prompts->answerDialog("F_Motivo", QDialog::Rejected, [&](QDialog&) {

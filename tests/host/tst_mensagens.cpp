@@ -10,6 +10,7 @@
 #include "tests/support/testsupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -404,6 +405,18 @@ private slots:
             QCOMPARE(player.beeps, 0);
             QCOMPARE(player.played, QStringList{QDir::cleanPath(expand(tocado))});
         }
+    }
+
+    // The real player on a machine without audio: returns at once and does not fail.
+    void somErroSemDispositivo()
+    {
+        setSomErroPlayer(nullptr);
+        QElapsedTimer clock;
+        clock.start();
+        SomErro();
+        SomErro();
+        QVERIFY(clock.elapsed() < 1000);
+        QTest::qWait(50);
     }
 
     void somErroPadraoEmbutido()

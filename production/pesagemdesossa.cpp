@@ -730,8 +730,9 @@ void TF_PesagemDesossa::B_EncerraClick()
         inform(tr5("Informação"), tr5("Ordem Já Encerrada ou Finalizada Automaticamente!"), this);
         return;
     }
+    // The log names who released, within the column's size.
     if (!liberadoPor.isEmpty())
-        texto += QStringLiteral("- LIBERADO POR: ") + liberadoPor;
+        texto = textoLogLiberacao(texto, liberadoPor);
     // The log and the new situation belong together: a closing is logged only when it happened.
     const QSqlDatabase db = database();
     Transaction tr(db);

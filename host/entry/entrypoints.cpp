@@ -2,6 +2,7 @@
 
 #include "host/entry/zeran_producao.h"
 
+#include "forms/search.h"
 #include "host/core/dialogs.h"
 #include "host/core/guard.h"
 #include "host/session/datamodule.h"
@@ -37,6 +38,9 @@ ZERAN_EXPORT void DBSync(void*, void* hostDatabase, void*)
     if (!haveApplication() || !hostDatabase)
         return;
     zeran::guarded([&] {
+        // The library-wide windows, in their order: search dialogs, then the error dialog; the
+        // data module follows in syncWithHost.
+        zeran::createSearchDialogs();
         zeran::installErrorDialog();
         zeran::syncWithHost(*static_cast<QSqlDatabase*>(hostDatabase));
     });
@@ -62,6 +66,7 @@ ZERAN_EXPORT void Ex_F_PesagemDesossa(void*, unsigned char modal)
 ZERAN_EXPORT void LibExit(void)
 {
     zeran::guarded([] {
+        zeran::releaseSearchDialogs();
         zeran::releaseErrorDialog();
         zeran::releaseLibrary();
     });

@@ -4,12 +4,588 @@
 <context>
     <name>zeran</name>
     <message>
+        <source>Pesquisa </source>
+        <translation>Search </translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Localizar</source>
+        <translation>&amp;Find</translation>
+    </message>
+    <message>
+        <source>Localiza um registro</source>
+        <translation>Finds a record</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancela</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Campo de resultado %1 não existe na pesquisa</source>
+        <translation>Result field %1 does not exist in the search</translation>
+    </message>
+    <message>
+        <source>Digite o nome e a Senha do Usuário</source>
+        <translation>Enter the User&apos;s name and Password</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Senha</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>&amp;Detalhes</source>
+        <translation>&amp;Details</translation>
+    </message>
+    <message>
+        <source>Exibir detalhes do item selecionado</source>
+        <translation>Show details of the selected item</translation>
+    </message>
+    <message>
+        <source>&amp;Imprime</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>Imprimir os dados da consulta</source>
+        <translation>Print the query data</translation>
+    </message>
+    <message>
+        <source>&amp;Gráfico</source>
+        <translation>&amp;Chart</translation>
+    </message>
+    <message>
+        <source>Fechar a janela</source>
+        <translation>Close the window</translation>
+    </message>
+    <message>
+        <source>Deseja excluir registro?</source>
+        <translation>Do you want to delete the record?</translation>
+    </message>
+    <message>
+        <source>Dados alterados. Deseja gravar o registro?</source>
+        <translation>Data changed. Do you want to save the record?</translation>
+    </message>
+    <message>
+        <source>&amp;Novo</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>Gravar e inserir um registro</source>
+        <translation>Save and insert a record</translation>
+    </message>
+    <message>
+        <source>&amp;Grava</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Gravar e fechar a tela</source>
+        <translation>Save and close the screen</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>&amp;Adiciona</source>
+        <translation>&amp;Add</translation>
+    </message>
+    <message>
+        <source>&amp;Modifica</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>&amp;Exclui</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>Usuário sem permissão para incluir registros.</source>
+        <translation>User not allowed to add records.</translation>
+    </message>
+    <message>
+        <source>Confirmação</source>
+        <translation>Confirmation</translation>
+    </message>
+    <message>
+        <source>Usuário sem permissão para excluir registros.</source>
+        <translation>User not allowed to delete records.</translation>
+    </message>
+    <message>
+        <source>Mensagem</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Copiar informações técnicas</source>
+        <translation>Copy technical information</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>&amp;Sim</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>&amp;Não</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>Login para Liberação</source>
+        <translation>Login for Release</translation>
+    </message>
+    <message>
+        <source>Produto:</source>
+        <translation>Product:</translation>
+    </message>
+    <message>
+        <source>Número Caixa:</source>
+        <translation>Box Number:</translation>
+    </message>
+    <message>
+        <source>Peso Bruto:</source>
+        <translation>Gross Weight:</translation>
+    </message>
+    <message>
+        <source>Tara:</source>
+        <translation>Tare:</translation>
+    </message>
+    <message>
+        <source>Peso Líquido:</source>
+        <translation>Net Weight:</translation>
+    </message>
+    <message>
+        <source>&amp;Ok &lt;F5&gt;</source>
+        <translation>&amp;OK &lt;F5&gt;</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&amp;Continuar</source>
+        <translation>&amp;Continue</translation>
+    </message>
+    <message>
+        <source>Liberação para Aceitar o Peso</source>
+        <translation>Release to Accept the Weight</translation>
+    </message>
+    <message>
+        <source>Cancela&amp;r</source>
+        <translation>Cance&amp;l</translation>
+    </message>
+    <message>
+        <source>Fecha a Janela</source>
+        <translation>Closes the Window</translation>
+    </message>
+    <message>
+        <source>Legenda:</source>
+        <translation>Legend:</translation>
+    </message>
+    <message>
+        <source>Finalizada</source>
+        <translation>Finished</translation>
+    </message>
+    <message>
+        <source>Iniciada</source>
+        <translation>Started</translation>
+    </message>
+    <message>
+        <source>Programada</source>
+        <translation>Planned</translation>
+    </message>
+    <message>
+        <source>Entrada Produção</source>
+        <translation>Production Entry</translation>
+    </message>
+    <message>
+        <source>I&amp;niciar</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>&amp;Parar</source>
+        <translation>S&amp;top</translation>
+    </message>
+    <message>
+        <source>Encerrar Ordem</source>
+        <translation>Close Order</translation>
+    </message>
+    <message>
+        <source>Finalizar</source>
+        <translation>Finish</translation>
+    </message>
+    <message>
+        <source>Linha</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Processo</source>
+        <translation>Process</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Terminal</source>
+        <translation>Terminal</translation>
+    </message>
+    <message>
+        <source>Ativa</source>
+        <translation>Active</translation>
+    </message>
+    <message>
+        <source>Desativada</source>
+        <translation>Deactivated</translation>
+    </message>
+    <message>
+        <source>Programado</source>
+        <translation>Planned</translation>
+    </message>
+    <message>
+        <source>Pendente</source>
+        <translation>Pending</translation>
+    </message>
+    <message>
         <source>Erro</source>
         <translation>Error</translation>
     </message>
     <message>
+        <source>Data ordem não pode ser maior que a atual !</source>
+        <translation>Order date cannot be later than today !</translation>
+    </message>
+    <message>
+        <source>Nenhum &quot;Local de Produção&quot; cadastrado para o usuário </source>
+        <translation>No &quot;Production Site&quot; registered for user </translation>
+    </message>
+    <message>
+        <source> Informe o Local de Produção nos Parâmetros para continuar !</source>
+        <translation> Set the Production Site in the Parameters to continue !</translation>
+    </message>
+    <message>
+        <source>Atenção</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! Esta Ordem de Produção não foi iniciada pelo Controle da Produção. </source>
+        <translation>Operation not allowed! This Production Order was not started by Production Control. </translation>
+    </message>
+    <message>
+        <source>A estação de pesagem</source>
+        <translation>The weighing station</translation>
+    </message>
+    <message>
+        <source>Informação</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Ordem Já Encerrada ou Finalizada Automaticamente!</source>
+        <translation>Order Already Closed or Finished Automatically!</translation>
+    </message>
+    <message>
+        <source>Deseja desativar a Entrada da Produção da O.P. </source>
+        <translation>Do you want to deactivate the Production Entry of order </translation>
+    </message>
+    <message>
+        <source>Atenção!</source>
+        <translation>Attention!</translation>
+    </message>
+    <message>
+        <source>A OP </source>
+        <translation>Production order </translation>
+    </message>
+    <message>
+        <source> pode ter sido alterada por outro programa e não está com a situação correta! Para prosseguir é necessário atualizar a tela.</source>
+        <translation> may have been changed by another program and does not have the correct status! To continue, the screen must be refreshed.</translation>
+    </message>
+    <message>
+        <source>Atenção! A O. P. </source>
+        <translation>Attention! Production order </translation>
+    </message>
+    <message>
+        <source> não esta iniciada. Por favor, verifique!</source>
+        <translation> is not started. Please check!</translation>
+    </message>
+    <message>
+        <source>O controle de paradas</source>
+        <translation>Downtime control</translation>
+    </message>
+    <message>
+        <source>O relatório de pesagens</source>
+        <translation>The weighing report</translation>
+    </message>
+    <message>
+        <source>Conteúdo</source>
+        <translation>Contains</translation>
+    </message>
+    <message>
+        <source>Iniciado por</source>
+        <translation>Starts with</translation>
+    </message>
+    <message>
+        <source>Finalizado por</source>
+        <translation>Ends with</translation>
+    </message>
+    <message>
+        <source>&amp;Pesquisar</source>
+        <translation>&amp;Search</translation>
+    </message>
+    <message>
+        <source>&amp;Maiúsculas</source>
+        <translation>&amp;Uppercase</translation>
+    </message>
+    <message>
+        <source>Mi&amp;núsculas</source>
+        <translation>&amp;Lowercase</translation>
+    </message>
+    <message>
+        <source>&amp;Idêntico</source>
+        <translation>&amp;Exact</translation>
+    </message>
+    <message>
+        <source>Marcar &amp;Todos</source>
+        <translation>Mark &amp;All</translation>
+    </message>
+    <message>
+        <source>Marcar todos os registros</source>
+        <translation>Mark all records</translation>
+    </message>
+    <message>
+        <source>&amp;Desmarcar</source>
+        <translation>Un&amp;mark</translation>
+    </message>
+    <message>
+        <source>Desmarcar todos os registros</source>
+        <translation>Unmark all records</translation>
+    </message>
+    <message>
+        <source>In&amp;verter</source>
+        <translation>In&amp;vert</translation>
+    </message>
+    <message>
+        <source>Inverter a seleção</source>
+        <translation>Invert the selection</translation>
+    </message>
+    <message>
+        <source>Ativo</source>
+        <translation>Active</translation>
+    </message>
+    <message>
+        <source>Inativo</source>
+        <translation>Inactive</translation>
+    </message>
+    <message>
+        <source>Informe uma das situações, &quot;Ativo&quot; ou &quot;Inativo&quot; !</source>
+        <translation>Choose one of the statuses, &quot;Active&quot; or &quot;Inactive&quot; !</translation>
+    </message>
+    <message>
+        <source>Relatorio</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>&amp;Visualiza</source>
+        <translation>Pre&amp;view</translation>
+    </message>
+    <message>
+        <source>Exibir o relatório em vídeo</source>
+        <translation>Show the report on screen</translation>
+    </message>
+    <message>
+        <source>Imprimir o relatório</source>
+        <translation>Print the report</translation>
+    </message>
+    <message>
+        <source>E&amp;xportar</source>
+        <translation>&amp;Export</translation>
+    </message>
+    <message>
+        <source>&amp;Envia</source>
+        <translation>&amp;Send</translation>
+    </message>
+    <message>
+        <source>Enviar E-mail</source>
+        <translation>Send E-mail</translation>
+    </message>
+    <message>
+        <source>Fechar a tela</source>
+        <translation>Close the screen</translation>
+    </message>
+    <message>
+        <source>Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.</source>
+        <translation>Error Generating File! Please check that this program is installed: Office or OpenOffice.</translation>
+    </message>
+    <message>
+        <source>.:: Processo Concluído ::.</source>
+        <translation>.:: Process Completed ::.</translation>
+    </message>
+    <message>
+        <source>Exportação concluída! <byte value="xd"/>Deseja visualizar a planilha?</source>
+        <translation>Export completed! <byte value="xd"/>Do you want to view the spreadsheet?</translation>
+    </message>
+    <message>
+        <source>.:: Advertência ::.</source>
+        <translation>.:: Warning ::.</translation>
+    </message>
+    <message>
+        <source>Não foi possível iniciar o Microsoft Excel ou o OpenOffice.<byte value="xd"/>Verifique se algum destes softwares estão instalado!</source>
+        <translation>Could not start Microsoft Excel or OpenOffice.<byte value="xd"/>Check that one of these programs is installed!</translation>
+    </message>
+    <message>
+        <source>O Arquivo informado já existe. <byte value="xd"/>Deseja sobrescrever o arquivo existente?</source>
+        <translation>The given File already exists. <byte value="xd"/>Do you want to overwrite the existing file?</translation>
+    </message>
+    <message>
+        <source>Relatório exportado com sucesso</source>
+        <translation>Report exported successfully</translation>
+    </message>
+    <message>
+        <source>Relação Inconsistências Contabilização</source>
+        <translation>Accounting Posting Inconsistencies</translation>
+    </message>
+    <message>
+        <source>Empresa:</source>
+        <translation>Company:</translation>
+    </message>
+    <message>
+        <source>Período:</source>
+        <translation>Period:</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Chave</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Produção - Entrada de produção</source>
+        <translation>Production - Production entry</translation>
+    </message>
+    <message>
+        <source>Inconsistências Contábeis</source>
+        <translation>Accounting Inconsistencies</translation>
+    </message>
+    <message>
+        <source>Total:</source>
+        <translation>Total:</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>Digite o nome do usuário e a senha</source>
+        <translation>Enter the user name and password</translation>
+    </message>
+    <message>
+        <source>Senha e usuário não combinam !</source>
+        <translation>Password and user do not match !</translation>
+    </message>
+    <message>
+        <source>Sessão com o banco de dados não está aberta.</source>
+        <translation>The database session is not open.</translation>
+    </message>
+    <message>
         <source>Erro desconhecido</source>
         <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>Data/hora do servidor é muito diferente do computador local.</source>
+        <translation>Server date/time is very different from the local computer.</translation>
+    </message>
+    <message>
+        <source>O. P.</source>
+        <translation>Prod. Order</translation>
+    </message>
+    <message>
+        <source>Procedência</source>
+        <translation>Origin</translation>
+    </message>
+    <message>
+        <source>Descrição OP</source>
+        <translation>Order Description</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>Realizada</source>
+        <translation>Actual</translation>
+    </message>
+    <message>
+        <source>Und.</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>Data Abate</source>
+        <translation>Slaughter Date</translation>
+    </message>
+    <message>
+        <source>Placa</source>
+        <translation>Plate</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>%1 ainda não está disponível nesta versão do sistema.</source>
+        <translation>%1 is not available in this version of the system yet.</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Total do grupo:</source>
+        <translation>Group total:</translation>
+    </message>
+    <message>
+        <source>Emissão:</source>
+        <translation>Issued:</translation>
+    </message>
+    <message>
+        <source>Pag.:</source>
+        <translation>Page:</translation>
+    </message>
+    <message>
+        <source>Contendo</source>
+        <translation>Contains</translation>
+    </message>
+    <message>
+        <source>Iniciado</source>
+        <translation>Starts with</translation>
+    </message>
+    <message>
+        <source>Finalizado</source>
+        <translation>Ends with</translation>
     </message>
 </context>
 </TS>

@@ -4,12 +4,588 @@
 <context>
     <name>zeran</name>
     <message>
+        <source>Pesquisa </source>
+        <translation>Búsqueda </translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;Aceptar</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancelar</translation>
+    </message>
+    <message>
+        <source>&amp;Localizar</source>
+        <translation>&amp;Localizar</translation>
+    </message>
+    <message>
+        <source>Localiza um registro</source>
+        <translation>Localiza un registro</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancela</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Campo de resultado %1 não existe na pesquisa</source>
+        <translation>Campo de resultado %1 no existe en la búsqueda</translation>
+    </message>
+    <message>
+        <source>Digite o nome e a Senha do Usuário</source>
+        <translation>Digite el nombre y la Contraseña del Usuario</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation>Usuario</translation>
+    </message>
+    <message>
+        <source>Senha</source>
+        <translation>Contraseña</translation>
+    </message>
+    <message>
+        <source>&amp;Detalhes</source>
+        <translation>&amp;Detalles</translation>
+    </message>
+    <message>
+        <source>Exibir detalhes do item selecionado</source>
+        <translation>Mostrar detalles del ítem seleccionado</translation>
+    </message>
+    <message>
+        <source>&amp;Imprime</source>
+        <translation>&amp;Imprimir</translation>
+    </message>
+    <message>
+        <source>Imprimir os dados da consulta</source>
+        <translation>Imprimir los datos de la consulta</translation>
+    </message>
+    <message>
+        <source>&amp;Gráfico</source>
+        <translation>&amp;Gráfico</translation>
+    </message>
+    <message>
+        <source>Fechar a janela</source>
+        <translation>Cerrar la ventana</translation>
+    </message>
+    <message>
+        <source>Deseja excluir registro?</source>
+        <translation>¿Desea eliminar el registro?</translation>
+    </message>
+    <message>
+        <source>Dados alterados. Deseja gravar o registro?</source>
+        <translation>Datos modificados. ¿Desea guardar el registro?</translation>
+    </message>
+    <message>
+        <source>&amp;Novo</source>
+        <translation>&amp;Nuevo</translation>
+    </message>
+    <message>
+        <source>Gravar e inserir um registro</source>
+        <translation>Guardar e insertar un registro</translation>
+    </message>
+    <message>
+        <source>&amp;Grava</source>
+        <translation>&amp;Guardar</translation>
+    </message>
+    <message>
+        <source>Gravar e fechar a tela</source>
+        <translation>Guardar y cerrar la pantalla</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>&amp;Salir</translation>
+    </message>
+    <message>
+        <source>&amp;Adiciona</source>
+        <translation>&amp;Agregar</translation>
+    </message>
+    <message>
+        <source>&amp;Modifica</source>
+        <translation>&amp;Modificar</translation>
+    </message>
+    <message>
+        <source>&amp;Exclui</source>
+        <translation>&amp;Eliminar</translation>
+    </message>
+    <message>
+        <source>Usuário sem permissão para incluir registros.</source>
+        <translation>Usuario sin permiso para incluir registros.</translation>
+    </message>
+    <message>
+        <source>Confirmação</source>
+        <translation>Confirmación</translation>
+    </message>
+    <message>
+        <source>Usuário sem permissão para excluir registros.</source>
+        <translation>Usuario sin permiso para eliminar registros.</translation>
+    </message>
+    <message>
+        <source>Mensagem</source>
+        <translation>Mensaje</translation>
+    </message>
+    <message>
+        <source>Copiar informações técnicas</source>
+        <translation>Copiar información técnica</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>&amp;Sim</source>
+        <translation>&amp;Sí</translation>
+    </message>
+    <message>
+        <source>&amp;Não</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>Login para Liberação</source>
+        <translation>Login para Liberación</translation>
+    </message>
+    <message>
+        <source>Produto:</source>
+        <translation>Producto:</translation>
+    </message>
+    <message>
+        <source>Número Caixa:</source>
+        <translation>Número Caja:</translation>
+    </message>
+    <message>
+        <source>Peso Bruto:</source>
+        <translation>Peso Bruto:</translation>
+    </message>
+    <message>
+        <source>Tara:</source>
+        <translation>Tara:</translation>
+    </message>
+    <message>
+        <source>Peso Líquido:</source>
+        <translation>Peso Neto:</translation>
+    </message>
+    <message>
+        <source>&amp;Ok &lt;F5&gt;</source>
+        <translation>&amp;Aceptar &lt;F5&gt;</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>&amp;Continuar</source>
+        <translation>&amp;Continuar</translation>
+    </message>
+    <message>
+        <source>Liberação para Aceitar o Peso</source>
+        <translation>Liberación para Aceptar el Peso</translation>
+    </message>
+    <message>
+        <source>Cancela&amp;r</source>
+        <translation>Cancela&amp;r</translation>
+    </message>
+    <message>
+        <source>Fecha a Janela</source>
+        <translation>Cierra la Ventana</translation>
+    </message>
+    <message>
+        <source>Legenda:</source>
+        <translation>Leyenda:</translation>
+    </message>
+    <message>
+        <source>Finalizada</source>
+        <translation>Finalizada</translation>
+    </message>
+    <message>
+        <source>Iniciada</source>
+        <translation>Iniciada</translation>
+    </message>
+    <message>
+        <source>Programada</source>
+        <translation>Programada</translation>
+    </message>
+    <message>
+        <source>Entrada Produção</source>
+        <translation>Entrada Producción</translation>
+    </message>
+    <message>
+        <source>I&amp;niciar</source>
+        <translation>I&amp;niciar</translation>
+    </message>
+    <message>
+        <source>&amp;Parar</source>
+        <translation>&amp;Parar</translation>
+    </message>
+    <message>
+        <source>Encerrar Ordem</source>
+        <translation>Cerrar Orden</translation>
+    </message>
+    <message>
+        <source>Finalizar</source>
+        <translation>Finalizar</translation>
+    </message>
+    <message>
+        <source>Linha</source>
+        <translation>Línea</translation>
+    </message>
+    <message>
+        <source>Processo</source>
+        <translation>Proceso</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Terminal</source>
+        <translation>Terminal</translation>
+    </message>
+    <message>
+        <source>Ativa</source>
+        <translation>Activa</translation>
+    </message>
+    <message>
+        <source>Desativada</source>
+        <translation>Desactivada</translation>
+    </message>
+    <message>
+        <source>Programado</source>
+        <translation>Programado</translation>
+    </message>
+    <message>
+        <source>Pendente</source>
+        <translation>Pendiente</translation>
+    </message>
+    <message>
         <source>Erro</source>
         <translation>Error</translation>
     </message>
     <message>
+        <source>Data ordem não pode ser maior que a atual !</source>
+        <translation>¡Fecha de la orden no puede ser mayor que la actual !</translation>
+    </message>
+    <message>
+        <source>Nenhum &quot;Local de Produção&quot; cadastrado para o usuário </source>
+        <translation>Ningún &quot;Local de Producción&quot; registrado para el usuario </translation>
+    </message>
+    <message>
+        <source> Informe o Local de Produção nos Parâmetros para continuar !</source>
+        <translation> ¡Informe el Local de Producción en los Parámetros para continuar !</translation>
+    </message>
+    <message>
+        <source>Atenção</source>
+        <translation>Atención</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! Esta Ordem de Produção não foi iniciada pelo Controle da Produção. </source>
+        <translation>¡Operación no permitida! Esta Orden de Producción no fue iniciada por el Control de Producción. </translation>
+    </message>
+    <message>
+        <source>A estação de pesagem</source>
+        <translation>La estación de pesaje</translation>
+    </message>
+    <message>
+        <source>Informação</source>
+        <translation>Información</translation>
+    </message>
+    <message>
+        <source>Ordem Já Encerrada ou Finalizada Automaticamente!</source>
+        <translation>¡Orden Ya Cerrada o Finalizada Automáticamente!</translation>
+    </message>
+    <message>
+        <source>Deseja desativar a Entrada da Produção da O.P. </source>
+        <translation>¿Desea desactivar la Entrada de Producción de la O. P. </translation>
+    </message>
+    <message>
+        <source>Atenção!</source>
+        <translation>¡Atención!</translation>
+    </message>
+    <message>
+        <source>A OP </source>
+        <translation>La OP </translation>
+    </message>
+    <message>
+        <source> pode ter sido alterada por outro programa e não está com a situação correta! Para prosseguir é necessário atualizar a tela.</source>
+        <translation> puede haber sido modificada por otro programa y no tiene el estado correcto! Para continuar es necesario actualizar la pantalla.</translation>
+    </message>
+    <message>
+        <source>Atenção! A O. P. </source>
+        <translation>¡Atención! La O. P. </translation>
+    </message>
+    <message>
+        <source> não esta iniciada. Por favor, verifique!</source>
+        <translation> no está iniciada. ¡Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>O controle de paradas</source>
+        <translation>El control de paradas</translation>
+    </message>
+    <message>
+        <source>O relatório de pesagens</source>
+        <translation>El informe de pesajes</translation>
+    </message>
+    <message>
+        <source>Conteúdo</source>
+        <translation>Contiene</translation>
+    </message>
+    <message>
+        <source>Iniciado por</source>
+        <translation>Comienza con</translation>
+    </message>
+    <message>
+        <source>Finalizado por</source>
+        <translation>Termina con</translation>
+    </message>
+    <message>
+        <source>&amp;Pesquisar</source>
+        <translation>&amp;Buscar</translation>
+    </message>
+    <message>
+        <source>&amp;Maiúsculas</source>
+        <translation>&amp;Mayúsculas</translation>
+    </message>
+    <message>
+        <source>Mi&amp;núsculas</source>
+        <translation>Mi&amp;núsculas</translation>
+    </message>
+    <message>
+        <source>&amp;Idêntico</source>
+        <translation>&amp;Idéntico</translation>
+    </message>
+    <message>
+        <source>Marcar &amp;Todos</source>
+        <translation>Marcar &amp;todos</translation>
+    </message>
+    <message>
+        <source>Marcar todos os registros</source>
+        <translation>Marcar todos los registros</translation>
+    </message>
+    <message>
+        <source>&amp;Desmarcar</source>
+        <translation>&amp;Desmarcar</translation>
+    </message>
+    <message>
+        <source>Desmarcar todos os registros</source>
+        <translation>Desmarcar todos los registros</translation>
+    </message>
+    <message>
+        <source>In&amp;verter</source>
+        <translation>In&amp;vertir</translation>
+    </message>
+    <message>
+        <source>Inverter a seleção</source>
+        <translation>Invertir la selección</translation>
+    </message>
+    <message>
+        <source>Ativo</source>
+        <translation>Activo</translation>
+    </message>
+    <message>
+        <source>Inativo</source>
+        <translation>Inactivo</translation>
+    </message>
+    <message>
+        <source>Informe uma das situações, &quot;Ativo&quot; ou &quot;Inativo&quot; !</source>
+        <translation>¡Informe uno de los estados, &quot;Activo&quot; o &quot;Inactivo&quot; !</translation>
+    </message>
+    <message>
+        <source>Relatorio</source>
+        <translation>Informe</translation>
+    </message>
+    <message>
+        <source>&amp;Visualiza</source>
+        <translation>&amp;Visualizar</translation>
+    </message>
+    <message>
+        <source>Exibir o relatório em vídeo</source>
+        <translation>Mostrar el informe en pantalla</translation>
+    </message>
+    <message>
+        <source>Imprimir o relatório</source>
+        <translation>Imprimir el informe</translation>
+    </message>
+    <message>
+        <source>E&amp;xportar</source>
+        <translation>E&amp;xportar</translation>
+    </message>
+    <message>
+        <source>&amp;Envia</source>
+        <translation>&amp;Enviar</translation>
+    </message>
+    <message>
+        <source>Enviar E-mail</source>
+        <translation>Enviar E-mail</translation>
+    </message>
+    <message>
+        <source>Fechar a tela</source>
+        <translation>Cerrar la pantalla</translation>
+    </message>
+    <message>
+        <source>Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.</source>
+        <translation>¡Error al Generar Archivo! Por favor verifique si está instalado el programa: Office u OpenOffice.</translation>
+    </message>
+    <message>
+        <source>.:: Processo Concluído ::.</source>
+        <translation>.:: Proceso Concluido ::.</translation>
+    </message>
+    <message>
+        <source>Exportação concluída! <byte value="xd"/>Deseja visualizar a planilha?</source>
+        <translation>¡Exportación concluida! <byte value="xd"/>¿Desea visualizar la hoja de cálculo?</translation>
+    </message>
+    <message>
+        <source>.:: Advertência ::.</source>
+        <translation>.:: Advertencia ::.</translation>
+    </message>
+    <message>
+        <source>Não foi possível iniciar o Microsoft Excel ou o OpenOffice.<byte value="xd"/>Verifique se algum destes softwares estão instalado!</source>
+        <translation>No fue posible iniciar Microsoft Excel u OpenOffice.<byte value="xd"/>¡Verifique si alguno de estos programas está instalado!</translation>
+    </message>
+    <message>
+        <source>O Arquivo informado já existe. <byte value="xd"/>Deseja sobrescrever o arquivo existente?</source>
+        <translation>El Archivo informado ya existe. <byte value="xd"/>¿Desea sobrescribir el archivo existente?</translation>
+    </message>
+    <message>
+        <source>Relatório exportado com sucesso</source>
+        <translation>Informe exportado con éxito</translation>
+    </message>
+    <message>
+        <source>Relação Inconsistências Contabilização</source>
+        <translation>Relación Inconsistencias Contabilización</translation>
+    </message>
+    <message>
+        <source>Empresa:</source>
+        <translation>Empresa:</translation>
+    </message>
+    <message>
+        <source>Período:</source>
+        <translation>Período:</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Chave</source>
+        <translation>Clave</translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation>Especie</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Documento</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Produção - Entrada de produção</source>
+        <translation>Producción - Entrada de producción</translation>
+    </message>
+    <message>
+        <source>Inconsistências Contábeis</source>
+        <translation>Inconsistencias Contables</translation>
+    </message>
+    <message>
+        <source>Total:</source>
+        <translation>Total:</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>Digite o nome do usuário e a senha</source>
+        <translation>Digite el nombre de usuario y la contraseña</translation>
+    </message>
+    <message>
+        <source>Senha e usuário não combinam !</source>
+        <translation>¡Contraseña y usuario no coinciden !</translation>
+    </message>
+    <message>
+        <source>Sessão com o banco de dados não está aberta.</source>
+        <translation>La sesión con la base de datos no está abierta.</translation>
+    </message>
+    <message>
         <source>Erro desconhecido</source>
         <translation>Error desconocido</translation>
+    </message>
+    <message>
+        <source>Data/hora do servidor é muito diferente do computador local.</source>
+        <translation>La fecha/hora del servidor es muy diferente de la del equipo local.</translation>
+    </message>
+    <message>
+        <source>O. P.</source>
+        <translation>O. P.</translation>
+    </message>
+    <message>
+        <source>Procedência</source>
+        <translation>Procedencia</translation>
+    </message>
+    <message>
+        <source>Descrição OP</source>
+        <translation>Descripción OP</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Producto</translation>
+    </message>
+    <message>
+        <source>Realizada</source>
+        <translation>Realizada</translation>
+    </message>
+    <message>
+        <source>Und.</source>
+        <translation>Und.</translation>
+    </message>
+    <message>
+        <source>Data Abate</source>
+        <translation>Fecha Faena</translation>
+    </message>
+    <message>
+        <source>Placa</source>
+        <translation>Placa</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>Estado</translation>
+    </message>
+    <message>
+        <source>%1 ainda não está disponível nesta versão do sistema.</source>
+        <translation>%1 aún no está disponible en esta versión del sistema.</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Cantidad</translation>
+    </message>
+    <message>
+        <source>Total do grupo:</source>
+        <translation>Total del grupo:</translation>
+    </message>
+    <message>
+        <source>Emissão:</source>
+        <translation>Emisión:</translation>
+    </message>
+    <message>
+        <source>Pag.:</source>
+        <translation>Pág.:</translation>
+    </message>
+    <message>
+        <source>Contendo</source>
+        <translation>Contiene</translation>
+    </message>
+    <message>
+        <source>Iniciado</source>
+        <translation>Comienza con</translation>
+    </message>
+    <message>
+        <source>Finalizado</source>
+        <translation>Termina con</translation>
     </message>
 </context>
 </TS>

@@ -127,6 +127,23 @@ private slots:
         QVERIFY(LogotipoEmpresa().isNull()); // no logo stored: none, no message
     }
 
+    void ownConnectionTakesRoleFormatsAndCompany()
+    {
+        // The case where the library opens a session itself: the role by membership, no
+        // password; the user stays the login; the company comes from the parameter list.
+        QSqlDatabase own = t->openSession("own", "operador");
+        QVERIFY(own.isOpen());
+        TDataModule_Library dm;
+        dm.setParams({"DEFAULT COMPANY=12"});
+        dm.Database1AfterConnect(own);
+        QCOMPARE(Query(own, "select current_user::text").scalar().toString(), QStringLiteral("zeran_user"));
+        QCOMPARE(Query(own, "select zeran.usuario()").scalar().toString(), QStringLiteral("OPERADOR"));
+        QCOMPARE(Query(own, "select pkg_zeran.get_empresa()").scalar().toInt(), 12);
+        dm.setParams({"DEFAULT COMPANY=abc"}); // not a number: company 1
+        dm.Database1AfterConnect(own);
+        QCOMPARE(Query(own, "select pkg_zeran.get_empresa()").scalar().toInt(), 1);
+    }
+
     void nomeEmpresaOfNoCompanyAsksNothing()
     {
         // No DBSync: any query would throw.

@@ -24,10 +24,10 @@ namespace zeran {
 
 namespace {
 
-QString tr5(const char* text)
+struct Texto
 {
-    return QCoreApplication::translate("zeran", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(zeran)
+};
 
 // "schema.table" as the server names it: plain parts fold to lower case like unquoted
 // identifiers, then every part is quoted.
@@ -506,25 +506,25 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* parent)
 
 QString TF_DetailGrid5::IDS_0()
 {
-    return tr5("Deseja excluir registro?");
+    return Texto::tr("Deseja excluir registro?");
 }
 QString TF_DetailGrid5::IDS_1()
 {
-    return tr5("Dados alterados. Deseja gravar o registro?");
+    return Texto::tr("Dados alterados. Deseja gravar o registro?");
 }
 
 void TF_DetailGrid5::retranslateUi()
 {
     TF_Global_Form5::retranslateUi();
-    setToolButtonText(B_Novo, tr5("&Novo"), tr5("Gravar e inserir um registro"));
-    setToolButtonText(B_Grava, tr5("&Grava"), tr5("Gravar e fechar a tela"));
-    setToolButtonText(B_Sair, tr5("&Sair"), tr5("Fechar a janela"));
-    Novo1->setText(tr5("&Novo"));
-    Grava1->setText(tr5("&Grava"));
-    Sair1->setText(tr5("&Sair"));
-    Adiciona1->setText(tr5("&Adiciona"));
-    Modifica1->setText(tr5("&Modifica"));
-    Exclui1->setText(tr5("&Exclui"));
+    setToolButtonText(B_Novo, Texto::tr("&Novo"), Texto::tr("Gravar e inserir um registro"));
+    setToolButtonText(B_Grava, Texto::tr("&Grava"), Texto::tr("Gravar e fechar a tela"));
+    setToolButtonText(B_Sair, Texto::tr("&Sair"), Texto::tr("Fechar a janela"));
+    Novo1->setText(Texto::tr("&Novo"));
+    Grava1->setText(Texto::tr("&Grava"));
+    Sair1->setText(Texto::tr("&Sair"));
+    Adiciona1->setText(Texto::tr("&Adiciona"));
+    Modifica1->setText(Texto::tr("&Modifica"));
+    Exclui1->setText(Texto::tr("&Exclui"));
 }
 
 void TF_DetailGrid5::LerPermissoes(const QSqlDatabase& db)
@@ -576,7 +576,7 @@ int TF_DetailGrid5::NovoRegistro(EditBuffer& MTable)
     undoReadOnly();
     applyRights();
     if (NO_Insert)
-        throw Error(tr5("Usuário sem permissão para incluir registros."));
+        throw Error(Texto::tr("Usuário sem permissão para incluir registros."));
     Novo();
     const int result = showModal();
     if (MainTable &&
@@ -603,14 +603,14 @@ int TF_DetailGrid5::AlteraRegistro(EditBuffer& MTable)
 void TF_DetailGrid5::ExcluiRegistro(EditBuffer& MTable, bool Pergunta, int Retorno)
 {
     if (Pergunta)
-        Retorno = ask({PromptKind::Question, tr5("Confirmação"), IDS_0(),
+        Retorno = ask({PromptKind::Question, Texto::tr("Confirmação"), IDS_0(),
                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this});
     if (Retorno != QMessageBox::Yes)
         return;
     MainTable = &MTable;
     LerPermissoes(MTable.database());
     if (NO_Delete)
-        throw Error(tr5("Usuário sem permissão para excluir registros."));
+        throw Error(Texto::tr("Usuário sem permissão para excluir registros."));
     try {
         Transaction tr(MTable.database());
         MTable.deleteRecord();
@@ -657,7 +657,7 @@ void TF_DetailGrid5::Novo()
     if (!MainTable)
         return;
     if (NO_Insert)
-        throw Error(tr5("Usuário sem permissão para incluir registros."));
+        throw Error(Texto::tr("Usuário sem permissão para incluir registros."));
     MainTable->insert();
 }
 
@@ -838,7 +838,7 @@ bool TF_DetailGrid5::FormClose()
     if (!MainTable->updatesPending() && !MainTable->modified())
         return true;
     const int answer =
-        ask({PromptKind::Question, tr5("Confirmação"), IDS_1(),
+        ask({PromptKind::Question, Texto::tr("Confirmação"), IDS_1(),
              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes, this});
     if (answer == QMessageBox::Yes)
         Grava();

@@ -30,7 +30,10 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcLogin, "zeran.login")
 
-QString tr5(const char* text) { return QCoreApplication::translate("zeran", text); }
+struct Texto
+{
+    Q_DECLARE_TR_FUNCTIONS(zeran)
+};
 
 constexpr int kDescricaoMax = 250; // PESAGEM_DESOSSA_LOG.DESCRICAO
 
@@ -141,7 +144,7 @@ ServidorSessao servidorDaSessao(const QSqlDatabase& session)
 {
     PGconn* conn = session.isOpen() ? pgHandle(session) : nullptr;
     if (!conn)
-        throw Error(tr5("Sessão com o banco de dados não está aberta."));
+        throw Error(Texto::tr("Sessão com o banco de dados não está aberta."));
     ServidorSessao s;
     s.host = QString::fromLocal8Bit(PQhost(conn));
     bool ok = false;
@@ -291,9 +294,9 @@ void TCF_Login::retranslateUi()
 {
     TFilter5::retranslateUi();
     setWindowTitle(QStringLiteral("CF_Login"));
-    Label3->setText(tr5("Digite o nome e a Senha do Usuário"));
-    Label1->setText(tr5("Usuário"));
-    Label2->setText(tr5("Senha"));
+    Label3->setText(Texto::tr("Digite o nome e a Senha do Usuário"));
+    Label1->setText(Texto::tr("Usuário"));
+    Label2->setText(Texto::tr("Senha"));
 }
 
 // ---------------------------------------------------------------- TF_LoginLiberacaoPesagemDesossa
@@ -308,7 +311,7 @@ TF_LoginLiberacaoPesagemDesossa::TF_LoginLiberacaoPesagemDesossa(QWidget* parent
 void TF_LoginLiberacaoPesagemDesossa::retranslateUi()
 {
     TCF_Login::retranslateUi();
-    setWindowTitle(tr5("Login para Liberação"));
+    setWindowTitle(Texto::tr("Login para Liberação"));
 }
 
 void TF_LoginLiberacaoPesagemDesossa::showEvent(QShowEvent* event)
@@ -431,10 +434,10 @@ void TF_VerificaSenha::FormCreate()
 void TF_VerificaSenha::retranslateUi()
 {
     TFilter5::retranslateUi();
-    setWindowTitle(tr5("Login"));
-    Label3->setText(tr5("Digite o nome do usuário e a senha"));
-    Label1->setText(tr5("Usuário"));
-    Label2->setText(tr5("Senha"));
+    setWindowTitle(Texto::tr("Login"));
+    Label3->setText(Texto::tr("Digite o nome do usuário e a senha"));
+    Label1->setText(Texto::tr("Usuário"));
+    Label2->setText(Texto::tr("Senha"));
 }
 
 void TF_VerificaSenha::showEvent(QShowEvent* event)
@@ -505,7 +508,7 @@ void TF_VerificaSenha::SpeedButton2Click()
         accept();
         return;
     }
-    ask({PromptKind::Error, tr5("Erro"), tr5("Senha e usuário não combinam !"), QMessageBox::Ok,
+    ask({PromptKind::Error, Texto::tr("Erro"), Texto::tr("Senha e usuário não combinam !"), QMessageBox::Ok,
          QMessageBox::Ok, this});
     Senha->setFocus();
     Senha->selectAll();

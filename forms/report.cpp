@@ -13,7 +13,10 @@ namespace zeran {
 
 namespace {
 
-QString tr5(const char* text) { return QCoreApplication::translate("zeran", text); }
+struct Texto
+{
+    Q_DECLARE_TR_FUNCTIONS(zeran)
+};
 
 class Painter
 {
@@ -48,7 +51,7 @@ public:
                 const QVariant g = model->data(model->index(r, m_report.groupColumn));
                 if (r == 0 || g != group) {
                     if (r > 0)
-                        sumsBand(tr5("Total do grupo:"), groupSums, -1);
+                        sumsBand(Texto::tr("Total do grupo:"), groupSums, -1);
                     groupSums.clear();
                     group = g;
                     groupHeader(g.toString());
@@ -62,8 +65,8 @@ public:
             }
         }
         if (m_report.groupColumn >= 0 && rows > 0)
-            sumsBand(tr5("Total do grupo:"), groupSums, -1);
-        sumsBand(tr5("Total:"), totalSums, m_report.countInSummary ? rows : -1);
+            sumsBand(Texto::tr("Total do grupo:"), groupSums, -1);
+        sumsBand(Texto::tr("Total:"), totalSums, m_report.countInSummary ? rows : -1);
         pageFooter();
         m_painter.end();
         return m_page;
@@ -226,8 +229,8 @@ private:
         const QRectF band(0, y + mm(1), m_width, m_lineHeight);
         m_painter.drawText(band, Qt::AlignLeft, m_report.footerCaption);
         m_painter.drawText(band, Qt::AlignHCenter,
-                           tr5("Emissão:") + u' ' + dateToStr(m_report.emissionDate));
-        m_painter.drawText(band, Qt::AlignRight, tr5("Pag.:") + u' ' + QString::number(m_page));
+                           Texto::tr("Emissão:") + u' ' + dateToStr(m_report.emissionDate));
+        m_painter.drawText(band, Qt::AlignRight, Texto::tr("Pag.:") + u' ' + QString::number(m_page));
     }
 
     QPagedPaintDevice& m_device;

@@ -35,10 +35,10 @@ TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 
 namespace {
 
-QString tr5(const char* text)
+struct Texto
 {
-    return QCoreApplication::translate("zeran", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(zeran)
+};
 
 bool isRowid(const QString& name)
 {
@@ -71,9 +71,14 @@ const QStringList kOperators2 = {
 
 // "Iniciado" and "Finalizado" are the only operator texts that read differently in other
 // languages; the list keeps the source text as item data.
+// The captions reach the catalogue through a variable: listed here so that lupdate sees them.
+[[maybe_unused]] constexpr const char* kOperatorCaptions[] = {
+    QT_TRANSLATE_NOOP("zeran", "Contendo"), QT_TRANSLATE_NOOP("zeran", "Iniciado"),
+    QT_TRANSLATE_NOOP("zeran", "Finalizado")};
+
 QString operatorCaption(const QString& op)
 {
-    return tr5(op.toUtf8().constData());
+    return Texto::tr(op.toUtf8().constData());
 }
 
 } // namespace
@@ -234,13 +239,13 @@ PesquisaBase::PesquisaBase(QWidget* parent)
 void PesquisaBase::retranslateUi()
 {
     TF_Global_Form5::retranslateUi();
-    setWindowTitle(tr5("Pesquisa "));
-    setToolButtonText(B_OK, tr5("&OK"), QString());
-    setToolButtonText(B_Cancela, tr5("&Cancela"), QString());
-    setToolButtonText(B_Localiza, tr5("&Localizar"), tr5("Localiza um registro"));
-    Pesquisar1->setText(tr5("&Localizar"));
-    OK1->setText(tr5("OK"));
-    Cancela1->setText(tr5("Cancela"));
+    setWindowTitle(Texto::tr("Pesquisa "));
+    setToolButtonText(B_OK, Texto::tr("&OK"), QString());
+    setToolButtonText(B_Cancela, Texto::tr("&Cancela"), QString());
+    setToolButtonText(B_Localiza, Texto::tr("&Localizar"), Texto::tr("Localiza um registro"));
+    Pesquisar1->setText(Texto::tr("&Localizar"));
+    OK1->setText(Texto::tr("OK"));
+    Cancela1->setText(Texto::tr("Cancela"));
 }
 
 int PesquisaBase::showModal()
@@ -273,7 +278,7 @@ QVariant PesquisaBase::rowValue(int row, const QVariant& field) const
         column = field.toInt() - 1;
     }
     if (column < 0 || column >= record.count())
-        throw Error(tr5("Campo de resultado %1 não existe na pesquisa").arg(field.toString()));
+        throw Error(Texto::tr("Campo de resultado %1 não existe na pesquisa").arg(field.toString()));
     return model->index(row, column).data(Qt::EditRole);
 }
 
@@ -438,9 +443,9 @@ void TF_PesquisaGlobal5::build(const QStringList& operators)
 void TF_PesquisaGlobal5::retranslateUi()
 {
     PesquisaBase::retranslateUi();
-    RadioMaiuscula->setText(tr5("&Maiúsculas"));
-    RadioMinuscula->setText(tr5("Mi&núsculas"));
-    RadioIdentico->setText(tr5("&Idêntico"));
+    RadioMaiuscula->setText(Texto::tr("&Maiúsculas"));
+    RadioMinuscula->setText(Texto::tr("Mi&núsculas"));
+    RadioIdentico->setText(Texto::tr("&Idêntico"));
     for (int i = 0; i < ComboBox2->count(); ++i)
         ComboBox2->setItemText(i, operatorCaption(ComboBox2->itemData(i).toString()));
 }
@@ -574,7 +579,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
 void TF_PesquisaGlobal2::retranslateUi()
 {
     TF_PesquisaGlobal5::retranslateUi();
-    setToolButtonText(B_Localiza, tr5("&Pesquisar"), tr5("Localiza um registro"));
+    setToolButtonText(B_Localiza, Texto::tr("&Pesquisar"), Texto::tr("Localiza um registro"));
 }
 
 bool TF_PesquisaGlobal2::Open(const QString& Sql, const QVariant& ResultField, QVariant& Result,
@@ -626,11 +631,11 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
 void TF_PesquisaGlobal5Report::retranslateUi()
 {
     TF_PesquisaGlobal5::retranslateUi();
-    setToolButtonText(B_MarcarTodos, tr5("Marcar &Todos"), tr5("Marcar todos os registros"));
-    setToolButtonText(B_DesmarcarTodos, tr5("&Desmarcar"), tr5("Desmarcar todos os registros"));
-    setToolButtonText(B_InverterSelecao, tr5("In&verter"), tr5("Inverter a seleção"));
-    cbAtivo->setText(tr5("Ativo"));
-    cbInativo->setText(tr5("Inativo"));
+    setToolButtonText(B_MarcarTodos, Texto::tr("Marcar &Todos"), Texto::tr("Marcar todos os registros"));
+    setToolButtonText(B_DesmarcarTodos, Texto::tr("&Desmarcar"), Texto::tr("Desmarcar todos os registros"));
+    setToolButtonText(B_InverterSelecao, Texto::tr("In&verter"), Texto::tr("Inverter a seleção"));
+    cbAtivo->setText(Texto::tr("Ativo"));
+    cbInativo->setText(Texto::tr("Inativo"));
 }
 
 void TF_PesquisaGlobal5Report::QueryAfterOpen()
@@ -746,7 +751,7 @@ void TF_PesquisaGlobal5Report::cbSituacaoClick(QCheckBox* changed)
 {
     if (!cbAtivo->isChecked() && !cbInativo->isChecked()) {
         changed->setChecked(true);
-        warn(tr5("Atenção"), tr5("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"), this);
+        warn(Texto::tr("Atenção"), Texto::tr("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"), this);
         return;
     }
     m_proxy->showActive = cbAtivo->isChecked();
@@ -779,9 +784,9 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
 void TF_PesquisaGlobal::retranslateUi()
 {
     PesquisaBase::retranslateUi();
-    RadioConteudo->setText(tr5("Conteúdo"));
-    RadioIniciado->setText(tr5("Iniciado por"));
-    RadioFinalizado->setText(tr5("Finalizado por"));
+    RadioConteudo->setText(Texto::tr("Conteúdo"));
+    RadioIniciado->setText(Texto::tr("Iniciado por"));
+    RadioFinalizado->setText(Texto::tr("Finalizado por"));
 }
 
 void TF_PesquisaGlobal::prepare(const QString& sql, const QVariantMap& values)

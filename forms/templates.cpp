@@ -30,7 +30,10 @@ namespace {
 
 const QColor kNavy(0, 0, 128);
 
-QString tr5(const char* text) { return QCoreApplication::translate("zeran", text); }
+struct Texto
+{
+    Q_DECLARE_TR_FUNCTIONS(zeran)
+};
 
 QFrame* makeToolBarPanel(QWidget* owner, QHBoxLayout*& buttons, QWidget*& top, QFrame*& bevel,
                          QWidget*& toolBar)
@@ -231,7 +234,7 @@ bool TF_Single_Form5::FormKeyPress(QKeyEvent* event)
 void TF_Single_Form5::retranslateUi()
 {
     TF_Global_Form5::retranslateUi();
-    setToolButtonText(B_Sair, tr5("&Sair"), tr5("Fechar a tela"));
+    setToolButtonText(B_Sair, Texto::tr("&Sair"), Texto::tr("Fechar a tela"));
 }
 
 // ---------------------------------------------------------------- TF_Consult_Form5
@@ -262,11 +265,11 @@ void TF_Consult_Form5::B_LocalizaClick() { takeFocusOff(); }
 void TF_Consult_Form5::retranslateUi()
 {
     TF_Single_Form5::retranslateUi();
-    setToolButtonText(B_Localiza, tr5("&Localizar"), tr5("Localiza um registro"));
-    setToolButtonText(b_detalhe, tr5("&Detalhes"), tr5("Exibir detalhes do item selecionado"));
-    setToolButtonText(b_imprime, tr5("&Imprime"), tr5("Imprimir os dados da consulta"));
-    setToolButtonText(b_grafico, tr5("&Gráfico"), QString());
-    B_Sair->setToolTip(tr5("Fechar a janela"));
+    setToolButtonText(B_Localiza, Texto::tr("&Localizar"), Texto::tr("Localiza um registro"));
+    setToolButtonText(b_detalhe, Texto::tr("&Detalhes"), Texto::tr("Exibir detalhes do item selecionado"));
+    setToolButtonText(b_imprime, Texto::tr("&Imprime"), Texto::tr("Imprimir os dados da consulta"));
+    setToolButtonText(b_grafico, Texto::tr("&Gráfico"), QString());
+    B_Sair->setToolTip(Texto::tr("Fechar a janela"));
 }
 
 QString CliqueTituloSql(const QString& sql, const QString& fieldName)
@@ -333,8 +336,8 @@ void TFilter5::SpeedButton1Click()
 
 void TFilter5::retranslateUi()
 {
-    SpeedButton2->setText(tr5("&OK"));
-    SpeedButton1->setText(tr5("&Cancela"));
+    SpeedButton2->setText(Texto::tr("&OK"));
+    SpeedButton1->setText(Texto::tr("&Cancela"));
 }
 
 void TFilter5::changeEvent(QEvent* event)
@@ -432,12 +435,12 @@ bool TF_Print_Form5::FormKeyPress(QKeyEvent* event)
 void TF_Print_Form5::retranslateUi()
 {
     TF_Global_Form5::retranslateUi();
-    setWindowTitle(tr5("Relatorio"));
-    setToolButtonText(B_Visualiza, tr5("&Visualiza"), tr5("Exibir o relatório em vídeo"));
-    setToolButtonText(B_Imprime, tr5("&Imprime"), tr5("Imprimir o relatório"));
-    setToolButtonText(B_Exportar, tr5("E&xportar"), QString());
-    setToolButtonText(B_Envia, tr5("&Envia"), tr5("Enviar E-mail"));
-    setToolButtonText(B_Sair, tr5("&Sair"), tr5("Fechar a tela"));
+    setWindowTitle(Texto::tr("Relatorio"));
+    setToolButtonText(B_Visualiza, Texto::tr("&Visualiza"), Texto::tr("Exibir o relatório em vídeo"));
+    setToolButtonText(B_Imprime, Texto::tr("&Imprime"), Texto::tr("Imprimir o relatório"));
+    setToolButtonText(B_Exportar, Texto::tr("E&xportar"), QString());
+    setToolButtonText(B_Envia, Texto::tr("&Envia"), Texto::tr("Enviar E-mail"));
+    setToolButtonText(B_Sair, Texto::tr("&Sair"), Texto::tr("Fechar a tela"));
 }
 
 void TF_Print_Form5::writeSpreadsheet(const QAbstractItemModel& model, const QString& caminho)
@@ -501,19 +504,19 @@ void TF_Print_Form5::exportar_excel2(const QAbstractItemModel& model, const QStr
     try {
         writeSpreadsheet(model, caminho);
     } catch (const Error&) {
-        inform(tr5("Informação"), tr5("Erro ao Gerar Arquivo! Por favor verifique se esta "
+        inform(Texto::tr("Informação"), Texto::tr("Erro ao Gerar Arquivo! Por favor verifique se esta "
                                       "instalado o programa: Office ou OpenOffice."),
                this);
         return;
     }
-    const int answer = ask({PromptKind::Question, tr5(".:: Processo Concluído ::."),
-                            tr5("Exportação concluída! \rDeseja visualizar a planilha?"),
+    const int answer = ask({PromptKind::Question, Texto::tr(".:: Processo Concluído ::."),
+                            Texto::tr("Exportação concluída! \rDeseja visualizar a planilha?"),
                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, this});
     if (answer != QMessageBox::Yes)
         return;
     if (!openWithDesktop(caminho))
-        ask({PromptKind::Warning, tr5(".:: Advertência ::."),
-             tr5("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\rVerifique se algum "
+        ask({PromptKind::Warning, Texto::tr(".:: Advertência ::."),
+             Texto::tr("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\rVerifique se algum "
                  "destes softwares estão instalado!"),
              QMessageBox::Ok, QMessageBox::Ok, this});
 }
@@ -522,8 +525,8 @@ void TF_Print_Form5::exportar_pdf(const std::function<void(QPagedPaintDevice&)>&
                                   const QString& caminho)
 {
     if (QFile::exists(caminho) &&
-        ask({PromptKind::Warning, tr5("Atenção"),
-             tr5("O Arquivo informado já existe. \rDeseja sobrescrever o arquivo existente?"),
+        ask({PromptKind::Warning, Texto::tr("Atenção"),
+             Texto::tr("O Arquivo informado já existe. \rDeseja sobrescrever o arquivo existente?"),
              QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this}) != QMessageBox::Yes)
         return;
     {
@@ -533,7 +536,7 @@ void TF_Print_Form5::exportar_pdf(const std::function<void(QPagedPaintDevice&)>&
         writer.setCreator(QStringLiteral("Produção"));
         render(writer);
     }
-    inform(tr5("Informação"), tr5("Relatório exportado com sucesso"), this);
+    inform(Texto::tr("Informação"), Texto::tr("Relatório exportado com sucesso"), this);
 }
 
 bool openWithDesktop(const QString& path)

@@ -32,7 +32,10 @@ TF_PesagemDesossa* F_PesagemDesossa = nullptr;
 
 namespace {
 
-QString tr5(const char* text) { return QCoreApplication::translate("zeran", text); }
+struct Texto
+{
+    Q_DECLARE_TR_FUNCTIONS(zeran)
+};
 
 TF_PesagemDesossa::Liberacao& liberacao()
 {
@@ -42,8 +45,8 @@ TF_PesagemDesossa::Liberacao& liberacao()
 
 void naoDisponivel(QWidget* parent, const QString& what)
 {
-    inform(tr5("Informação"),
-           tr5("%1 ainda não está disponível nesta versão do sistema.").arg(what), parent);
+    inform(Texto::tr("Informação"),
+           Texto::tr("%1 ainda não está disponível nesta versão do sistema.").arg(what), parent);
 }
 
 QList<QSqlRecord> records(Query& q)
@@ -109,7 +112,7 @@ protected:
                 f.setBold(true);
                 p.setFont(f);
                 p.setPen(palette().color(QPalette::ButtonText));
-                p.drawText(r, Qt::AlignCenter, tr5("Quantidade"));
+                p.drawText(r, Qt::AlignCenter, Texto::tr("Quantidade"));
             }
         }
     }
@@ -305,11 +308,11 @@ TF_PesagemDesossa::TF_PesagemDesossa(QWidget* parent)
     Panel3 = new QFrame(clientArea());
     Panel3->setObjectName(QStringLiteral("Panel3"));
     auto* legenda = new QHBoxLayout(Panel3);
-    legenda->addWidget(new QLabel(tr5("Legenda:"), Panel3));
-    legenda->addWidget(new QLabel(tr5("Finalizada"), Panel3));
-    lblLegendaIniciada = new QLabel(tr5("Iniciada"), Panel3);
+    legenda->addWidget(new QLabel(Texto::tr("Legenda:"), Panel3));
+    legenda->addWidget(new QLabel(Texto::tr("Finalizada"), Panel3));
+    lblLegendaIniciada = new QLabel(Texto::tr("Iniciada"), Panel3);
     legenda->addWidget(lblLegendaIniciada);
-    Label7 = new QLabel(tr5("Programada"), Panel3);
+    Label7 = new QLabel(Texto::tr("Programada"), Panel3);
     Label7->setObjectName(QStringLiteral("Label7"));
     legenda->addWidget(Label7);
     Panel3->hide();
@@ -362,18 +365,18 @@ void TF_PesagemDesossa::setLiberacao(Liberacao fn) { liberacao() = std::move(fn)
 void TF_PesagemDesossa::retranslateUi()
 {
     TF_Consult_Form5::retranslateUi();
-    setWindowTitle(tr5("Entrada Produção"));
-    btnIniciar->setText(tr5("I&niciar"));
-    btnParar->setText(tr5("&Parar"));
-    setToolButtonText(B_Encerra, tr5("Encerrar Ordem"), QString());
-    setToolButtonText(B_EncerrarOP, tr5("Finalizar"), QString());
-    lblLinha->setText(tr5("Linha"));
-    lblProcesso->setText(tr5("Processo"));
-    lblData->setText(tr5("Data"));
-    lblTerminal->setText(tr5("Terminal"));
-    chkProgramada->setText(tr5("Programada"));
-    chkIniciado->setText(tr5("Ativa"));
-    chkEncerrada->setText(tr5("Desativada"));
+    setWindowTitle(Texto::tr("Entrada Produção"));
+    btnIniciar->setText(Texto::tr("I&niciar"));
+    btnParar->setText(Texto::tr("&Parar"));
+    setToolButtonText(B_Encerra, Texto::tr("Encerrar Ordem"), QString());
+    setToolButtonText(B_EncerrarOP, Texto::tr("Finalizar"), QString());
+    lblLinha->setText(Texto::tr("Linha"));
+    lblProcesso->setText(Texto::tr("Processo"));
+    lblData->setText(Texto::tr("Data"));
+    lblTerminal->setText(Texto::tr("Terminal"));
+    chkProgramada->setText(Texto::tr("Programada"));
+    chkIniciado->setText(Texto::tr("Ativa"));
+    chkEncerrada->setText(Texto::tr("Desativada"));
 }
 
 // ---------------------------------------------------------------- context
@@ -447,7 +450,7 @@ void TF_PesagemDesossa::FormShow()
     Q_PesagemDesossa->setUtilizaRendimento(v_utiliza_rendimento.toInt() != 0);
     B_Encerra->setVisible(!rendimento);
     cxGrid1DBBandedTableView1->setColumnHidden(col("situacao_tabela_pcp"), !rendimento);
-    Label7->setText(rendimento ? tr5("Programado") : tr5("Pendente"));
+    Label7->setText(rendimento ? Texto::tr("Programado") : Texto::tr("Pendente"));
     lblLegendaIniciada->setVisible(rendimento);
 
     pnlParar->setVisible(m_parametros.value(QStringLiteral("utiliza_controle_paradas")).toInt() == 1);
@@ -535,7 +538,7 @@ int TF_PesagemDesossa::LocalProducaoUsuario()
 void TF_PesagemDesossa::dateCheck()
 {
     if (AdrockDateTimeEdit1->date() > DataHoraServidor().date()) {
-        ask({PromptKind::Error, tr5("Erro"), tr5("Data ordem não pode ser maior que a atual !"),
+        ask({PromptKind::Error, Texto::tr("Erro"), Texto::tr("Data ordem não pode ser maior que a atual !"),
              QMessageBox::Ok, QMessageBox::Ok, this});
         AdrockDateTimeEdit1->setFocus();
         throw AbortSilently();
@@ -544,10 +547,10 @@ void TF_PesagemDesossa::dateCheck()
 
 void TF_PesagemDesossa::erroLocalProducao()
 {
-    ask({PromptKind::Error, tr5("Erro"),
-         tr5("Nenhum \"Local de Produção\" cadastrado para o usuário ") + UsuarioBanco() +
+    ask({PromptKind::Error, Texto::tr("Erro"),
+         Texto::tr("Nenhum \"Local de Produção\" cadastrado para o usuário ") + UsuarioBanco() +
              QStringLiteral(".\r") +
-             tr5(" Informe o Local de Produção nos Parâmetros para continuar !"),
+             Texto::tr(" Informe o Local de Produção nos Parâmetros para continuar !"),
          QMessageBox::Ok, QMessageBox::Ok, this});
     throw AbortSilently();
 }
@@ -701,15 +704,15 @@ void TF_PesagemDesossa::b_detalheClick()
     const QString situacao =
         ordem ? ordem->value(QStringLiteral("situacao_tabela_pcp")).toString() : QString();
     if (situacao != QLatin1String("Iniciada")) {
-        warn(tr5("Atenção"),
-             tr5("Operação não permitida! Esta Ordem de Produção não foi iniciada pelo Controle "
+        warn(Texto::tr("Atenção"),
+             Texto::tr("Operação não permitida! Esta Ordem de Produção não foi iniciada pelo Controle "
                  "da Produção. "),
              this);
         throw AbortSilently();
     }
     if (UsandoLocalProducao && LocalProducao == 0)
         erroLocalProducao();
-    naoDisponivel(this, tr5("A estação de pesagem"));
+    naoDisponivel(this, Texto::tr("A estação de pesagem"));
 }
 
 void TF_PesagemDesossa::B_EncerraClick()
@@ -727,7 +730,7 @@ void TF_PesagemDesossa::B_EncerraClick()
     if (!liberado)
         return;
     if (situacao == QLatin1String("A")) {
-        inform(tr5("Informação"), tr5("Ordem Já Encerrada ou Finalizada Automaticamente!"), this);
+        inform(Texto::tr("Informação"), Texto::tr("Ordem Já Encerrada ou Finalizada Automaticamente!"), this);
         return;
     }
     // The log names who released, within the column's size.
@@ -778,25 +781,25 @@ void TF_PesagemDesossa::B_EncerrarOPClick()
         return;
     const qlonglong id = ordem->value(QStringLiteral("id_tabela_pcp")).toLongLong();
     const QString idText = QString::number(id);
-    if (!confirm(tr5("Confirmação"),
-                 tr5("Deseja desativar a Entrada da Produção da O.P. ") + idText +
+    if (!confirm(Texto::tr("Confirmação"),
+                 Texto::tr("Deseja desativar a Entrada da Produção da O.P. ") + idText +
                      QStringLiteral(" ? "),
                  this))
         return;
     const QString situacaoGrid = ordem->value(QStringLiteral("situacao_tabela_pcp")).toString();
     const QString atual = VerificaSituacaoOP(id);
     if (!atual.isNull() && atual != situacaoGrid) {
-        warn(tr5("Atenção"),
-             tr5("Atenção!") + tr5("A OP ") + idText +
-                 tr5(" pode ter sido alterada por outro programa e não está com a situação "
+        warn(Texto::tr("Atenção"),
+             Texto::tr("Atenção!") + Texto::tr("A OP ") + idText +
+                 Texto::tr(" pode ter sido alterada por outro programa e não está com a situação "
                      "correta! Para prosseguir é necessário atualizar a tela."),
              this);
         B_LocalizaClick();
         throw AbortSilently();
     }
     if (situacaoGrid != QLatin1String("Iniciada")) {
-        ask({PromptKind::Error, tr5("Erro"),
-             tr5("Atenção! A O. P. ") + idText + tr5(" não esta iniciada. Por favor, verifique!"),
+        ask({PromptKind::Error, Texto::tr("Erro"),
+             Texto::tr("Atenção! A O. P. ") + idText + Texto::tr(" não esta iniciada. Por favor, verifique!"),
              QMessageBox::Ok, QMessageBox::Ok, this});
         return;
     }
@@ -804,8 +807,8 @@ void TF_PesagemDesossa::B_EncerrarOPClick()
     B_LocalizaClick();
 }
 
-void TF_PesagemDesossa::btnPararClick() { naoDisponivel(this, tr5("O controle de paradas")); }
+void TF_PesagemDesossa::btnPararClick() { naoDisponivel(this, Texto::tr("O controle de paradas")); }
 
-void TF_PesagemDesossa::b_imprimeClick() { naoDisponivel(this, tr5("O relatório de pesagens")); }
+void TF_PesagemDesossa::b_imprimeClick() { naoDisponivel(this, Texto::tr("O relatório de pesagens")); }
 
 } // namespace zeran

@@ -18,7 +18,9 @@ ErrorHandler& handler()
     return h;
 }
 
-QString describe(std::exception_ptr error)
+} // namespace
+
+QString exceptionText(std::exception_ptr error) noexcept
 {
     try {
         std::rethrow_exception(error);
@@ -30,6 +32,8 @@ QString describe(std::exception_ptr error)
         return QCoreApplication::translate("zeran", "Erro desconhecido");
     }
 }
+
+namespace {
 
 bool isSilent(std::exception_ptr error)
 {
@@ -54,12 +58,12 @@ void reportException(std::exception_ptr error) noexcept
     try {
         if (isSilent(error))
             return;
-        qCWarning(lcGuard).noquote() << "unhandled:" << describe(error);
+        qCWarning(lcGuard).noquote() << "unhandled:" << exceptionText(error);
         if (handler()) {
             handler()(error);
             return;
         }
-        warn(QCoreApplication::translate("zeran", "Erro"), describe(error));
+        warn(QCoreApplication::translate("zeran", "Erro"), exceptionText(error));
     } catch (...) {
         // The handler itself failed: the log line above is all that can be done.
         qCCritical(lcGuard) << "the error handler failed";

@@ -5,6 +5,7 @@
 // library is synchronised with its host; before that a plain message).
 
 #include <QObject>
+#include <QString>
 
 #include <exception>
 #include <functional>
@@ -17,6 +18,9 @@ using ErrorHandler = std::function<void(std::exception_ptr)>;
 
 // Returns the previous handler. An empty handler restores the plain fallback.
 ErrorHandler setErrorHandler(ErrorHandler handler);
+
+// The text an exception carries (an Error's message, what() of others); never throws.
+QString exceptionText(std::exception_ptr error) noexcept;
 
 // Shows the exception through the handler; never throws.
 void reportException(std::exception_ptr error) noexcept;

@@ -29,20 +29,10 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcErro, "zeran.error")
 
-QString tr5(const char* text) { return QCoreApplication::translate("zeran", text); }
-
-QString rawText(std::exception_ptr error)
+struct Texto
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const Error& e) {
-        return e.message();
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return tr5("Erro desconhecido");
-    }
-}
+    Q_DECLARE_TR_FUNCTIONS(zeran)
+};
 
 // The session, or an invalid one before DBSync.
 QSqlDatabase session()
@@ -117,10 +107,10 @@ TF_Erro::TF_Erro(QWidget* parent)
 
 void TF_Erro::retranslateUi()
 {
-    setWindowTitle(tr5("Mensagem"));
-    SpeedButton1->setText(tr5("&OK"));
-    Copiarinformaestcnicas1->setText(tr5("Copiar informações técnicas"));
-    Fechar1->setText(tr5("Fechar"));
+    setWindowTitle(Texto::tr("Mensagem"));
+    SpeedButton1->setText(Texto::tr("&OK"));
+    Copiarinformaestcnicas1->setText(Texto::tr("Copiar informações técnicas"));
+    Fechar1->setText(Texto::tr("Fechar"));
 }
 
 void TF_Erro::changeEvent(QEvent* event)
@@ -159,7 +149,7 @@ QString TF_Erro::translatedText(const QString& raw)
     return translated;
 }
 
-void TF_Erro::Translate(std::exception_ptr error) { Translate(rawText(error)); }
+void TF_Erro::Translate(std::exception_ptr error) { Translate(exceptionText(error)); }
 
 void TF_Erro::Translate(const QString& exceptionText)
 {

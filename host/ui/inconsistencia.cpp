@@ -20,7 +20,10 @@ namespace zeran {
 
 namespace {
 
-QString tr5(const char* text) { return QCoreApplication::translate("zeran", text); }
+struct Texto
+{
+    Q_DECLARE_TR_FUNCTIONS(zeran)
+};
 
 // Columns of Q_Inconsistencia as the grid and the report show them.
 enum Column { Empresa, Data, Chave, Especie, Documento, Descricao, DescricaoErro };
@@ -78,16 +81,16 @@ int TF_ProcessarContabilizacaoInconsistencia::abrirInconsistencias()
 BandReport TF_ProcessarContabilizacaoInconsistencia::Relatorio() const
 {
     BandReport r;
-    r.title = tr5("Relação Inconsistências Contabilização");
-    r.headerFields = {{tr5("Empresa:"), sEmpresaContabil}, {tr5("Período:"), sPeriodoContabil}};
-    r.columns = {{tr5("Empresa"), Empresa, 16, Qt::AlignRight, false},
-                 {tr5("Data"), Data, 22, Qt::AlignLeft, false},
-                 {tr5("Chave"), Chave, 26, Qt::AlignLeft, false},
-                 {tr5("Espécie"), Especie, 18, Qt::AlignLeft, false},
-                 {tr5("Documento"), Documento, 24, Qt::AlignLeft, false},
-                 {tr5("Descrição"), DescricaoErro, 84, Qt::AlignLeft, true}};
+    r.title = Texto::tr("Relação Inconsistências Contabilização");
+    r.headerFields = {{Texto::tr("Empresa:"), sEmpresaContabil}, {Texto::tr("Período:"), sPeriodoContabil}};
+    r.columns = {{Texto::tr("Empresa"), Empresa, 16, Qt::AlignRight, false},
+                 {Texto::tr("Data"), Data, 22, Qt::AlignLeft, false},
+                 {Texto::tr("Chave"), Chave, 26, Qt::AlignLeft, false},
+                 {Texto::tr("Espécie"), Especie, 18, Qt::AlignLeft, false},
+                 {Texto::tr("Documento"), Documento, 24, Qt::AlignLeft, false},
+                 {Texto::tr("Descrição"), DescricaoErro, 84, Qt::AlignLeft, true}};
     r.model = Q_Inconsistencia;
-    r.footerCaption = tr5("Produção - Entrada de produção");
+    r.footerCaption = Texto::tr("Produção - Entrada de produção");
     r.emissionDate = QDate::currentDate();
     return r;
 }
@@ -104,13 +107,13 @@ void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick()
 void TF_ProcessarContabilizacaoInconsistencia::retranslateUi()
 {
     TF_Single_Form5::retranslateUi();
-    setWindowTitle(tr5("Inconsistências Contábeis"));
-    setToolButtonText(B_Imprime, tr5("&Imprime"), tr5("Imprimir o relatório"));
-    const QStringList titles = {tr5("Empresa"), tr5("Data"),     tr5("Chave"),
-                                tr5("Espécie"), tr5("Documento"), tr5("Descrição")};
+    setWindowTitle(Texto::tr("Inconsistências Contábeis"));
+    setToolButtonText(B_Imprime, Texto::tr("&Imprime"), Texto::tr("Imprimir o relatório"));
+    const QStringList titles = {Texto::tr("Empresa"), Texto::tr("Data"),     Texto::tr("Chave"),
+                                Texto::tr("Espécie"), Texto::tr("Documento"), Texto::tr("Descrição")};
     for (int c = 0; c < titles.size(); ++c)
         Q_Inconsistencia->setHeaderData(c, Qt::Horizontal, titles[c]);
-    lbTotal->setText(tr5("Total:") + u' ' + QString::number(Q_Inconsistencia->rowCount()));
+    lbTotal->setText(Texto::tr("Total:") + u' ' + QString::number(Q_Inconsistencia->rowCount()));
 }
 
 } // namespace zeran

@@ -20,7 +20,10 @@ namespace zeran {
 
 namespace {
 
-QString tr5(const char* text) { return QCoreApplication::translate("zeran", text); }
+struct Texto
+{
+    Q_DECLARE_TR_FUNCTIONS(zeran)
+};
 
 const QColor kNavy(0, 0, 128);
 constexpr int kBotaoFonte = 16;
@@ -141,10 +144,10 @@ TF_MensagemPadrao::TF_MensagemPadrao(QWidget* parent)
 
 void TF_MensagemPadrao::retranslateUi()
 {
-    setWindowTitle(tr5("Mensagem"));
-    btnOk->setText(tr5("Ok"));
-    btnSim->setText(tr5("&Sim"));
-    btnNao->setText(tr5("&Não"));
+    setWindowTitle(Texto::tr("Mensagem"));
+    btnOk->setText(Texto::tr("Ok"));
+    btnSim->setText(Texto::tr("&Sim"));
+    btnNao->setText(Texto::tr("&Não"));
 }
 
 void TF_MensagemPadrao::changeEvent(QEvent* event)
@@ -263,15 +266,15 @@ TF_Mensagem::TF_Mensagem(QWidget* parent)
 
 void TF_Mensagem::retranslateUi()
 {
-    Label1->setText(tr5("Produto:"));
-    Label3->setText(tr5("Número Caixa:"));
-    Label5->setText(tr5("Peso Bruto:"));
-    Label7->setText(tr5("Tara:"));
-    Label9->setText(tr5("Peso Líquido:"));
-    SpeedButton2->setText(tr5("&Sim"));
-    SpeedButton1->setText(tr5("&Ok <F5>"));
-    SpeedButton3->setText(tr5("&Não"));
-    btnOkMsg->setText(tr5("&Ok <F5>"));
+    Label1->setText(Texto::tr("Produto:"));
+    Label3->setText(Texto::tr("Número Caixa:"));
+    Label5->setText(Texto::tr("Peso Bruto:"));
+    Label7->setText(Texto::tr("Tara:"));
+    Label9->setText(Texto::tr("Peso Líquido:"));
+    SpeedButton2->setText(Texto::tr("&Sim"));
+    SpeedButton1->setText(Texto::tr("&Ok <F5>"));
+    SpeedButton3->setText(Texto::tr("&Não"));
+    btnOkMsg->setText(Texto::tr("&Ok <F5>"));
 }
 
 void TF_Mensagem::changeEvent(QEvent* event)
@@ -415,9 +418,9 @@ TF_ImpressaoEtiquetasMensagem::TF_ImpressaoEtiquetasMensagem(QWidget* parent)
 
 void TF_ImpressaoEtiquetasMensagem::retranslateUi()
 {
-    SpeedButton2->setText(tr5("&Sim"));
-    SpeedButton3->setText(tr5("&Não"));
-    SpeedButton1->setText(tr5("&OK"));
+    SpeedButton2->setText(Texto::tr("&Sim"));
+    SpeedButton3->setText(Texto::tr("&Não"));
+    SpeedButton1->setText(Texto::tr("&OK"));
 }
 
 void TF_ImpressaoEtiquetasMensagem::changeEvent(QEvent* event)
@@ -549,11 +552,11 @@ TF_MensagensPesagemDesossa::TF_MensagensPesagemDesossa(bool& cancelou, GravaLogF
 void TF_MensagensPesagemDesossa::retranslateUi()
 {
     TCF_MensagensPesagemDesossa::retranslateUi();
-    setWindowTitle(tr5("Mensagem"));
-    B_Continuar->setText(tr5("&Continuar"));
-    B_Continuar->setToolTip(tr5("Liberação para Aceitar o Peso"));
-    B_Cancelar->setText(tr5("Cancela&r"));
-    B_Cancelar->setToolTip(tr5("Fecha a Janela"));
+    setWindowTitle(Texto::tr("Mensagem"));
+    B_Continuar->setText(Texto::tr("&Continuar"));
+    B_Continuar->setToolTip(Texto::tr("Liberação para Aceitar o Peso"));
+    B_Cancelar->setText(Texto::tr("Cancela&r"));
+    B_Cancelar->setToolTip(Texto::tr("Fecha a Janela"));
 }
 
 void TF_MensagensPesagemDesossa::showEvent(QShowEvent* event)

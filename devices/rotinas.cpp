@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSerialPort>
 #include <QTcpSocket>
@@ -22,7 +23,16 @@ namespace zeran {
 
 Q_LOGGING_CATEGORY(lcDevices, "zeran.devices")
 
-const QString tituloAdvertencia = QStringLiteral(".:: Advertência ::.");
+namespace {
+
+struct Texto
+{
+    Q_DECLARE_TR_FUNCTIONS(zeran)
+};
+
+} // namespace
+
+QString tituloAdvertencia() { return Texto::tr(".:: Advertência ::."); }
 
 namespace {
 
@@ -30,8 +40,10 @@ const QString arquivoPortas = QStringLiteral("PORT.INI");
 const QString secaoPorta = QStringLiteral("PORTA");
 const char* const propriedadeEndereco = "zeranEnderecoBalanca";
 const QString secaoDispositivos = QStringLiteral("DISPOSITIVOS");
-const QString textoDispositivoDesconhecido =
-    QStringLiteral("Dispositivo desconhecido.\rEntre em contato com o suporte técnico!");
+QString textoDispositivoDesconhecido()
+{
+    return Texto::tr("Dispositivo desconhecido.\rEntre em contato com o suporte técnico!");
+}
 
 const QRegularExpression& nomeCom()
 {
@@ -57,8 +69,8 @@ int inteiroArredondado(const QVariant& v)
 
 QString textoPortaIndisponivel(const QString& nome)
 {
-    return QStringLiteral("Porta de Comunicação parametrizada \"") + nome +
-           QStringLiteral("\" não existe ou está indisponível.");
+    return Texto::tr("Porta de Comunicação parametrizada \"") + nome +
+           Texto::tr("\" não existe ou está indisponível.");
 }
 
 TParidadePeriferico paridadeDeTexto(const QString& text)
@@ -556,7 +568,7 @@ bool abrirPortaBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& p)
         if (p.PortaComunicacao.isEmpty())
             return false;
         if (!portaSerialDisponivel(p.PortaComunicacao)) {
-            warn(tituloAdvertencia, textoPortaIndisponivel(p.PortaComunicacao));
+            warn(tituloAdvertencia(), textoPortaIndisponivel(p.PortaComunicacao));
             return false;
         }
         return abrirSerial(port, p.PortaComunicacao, p.BitsSegundos, p.BitsParada);
@@ -572,12 +584,12 @@ bool abrirPortaBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& p)
             guarded([&] {
                 QString problema;
                 if (host.isEmpty())
-                    problema = QStringLiteral("Endereço não informado.");
+                    problema = Texto::tr("Endereço não informado.");
                 else if (tcpPort < 1 || tcpPort > 65535)
-                    problema = QStringLiteral("Porta TCP inválida.");
+                    problema = Texto::tr("Porta TCP inválida.");
                 if (!problema.isEmpty()) {
-                    warn(tituloAdvertencia,
-                         QStringLiteral("Não foi possível abrir a porta de comunicação \"") + host +
+                    warn(tituloAdvertencia(),
+                         Texto::tr("Não foi possível abrir a porta de comunicação \"") + host +
                              u':' + QString::number(tcpPort) + u'\n' + problema);
                     return;
                 }
@@ -586,7 +598,7 @@ bool abrirPortaBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& p)
         });
         return false;
     }
-    warn(tituloAdvertencia, textoDispositivoDesconhecido);
+    warn(tituloAdvertencia(), textoDispositivoDesconhecido());
     return false;
 }
 
@@ -595,7 +607,7 @@ bool abrirPortaLeitor(QObject* dispositivo, Framer* framer, const TParametrizaca
     diretorioTrabalho();
     auto* port = qobject_cast<QSerialPort*>(dispositivo);
     if (!port) {
-        warn(tituloAdvertencia, textoDispositivoDesconhecido);
+        warn(tituloAdvertencia(), textoDispositivoDesconhecido());
         return false;
     }
     fecharPorta(port);
@@ -605,7 +617,7 @@ bool abrirPortaLeitor(QObject* dispositivo, Framer* framer, const TParametrizaca
         nome = caminhoAtual(*port);
     }
     if (!portaSerialDisponivel(nome)) {
-        warn(tituloAdvertencia, textoPortaIndisponivel(nome));
+        warn(tituloAdvertencia(), textoPortaIndisponivel(nome));
         return false;
     }
     if (p.Parametrizado) {
@@ -639,7 +651,7 @@ void verificarConexaoBalanca(QTcpSocket* socket, std::function<void(bool)> concl
                     QString endereco = socket->property(propriedadeEndereco).toString();
                     if (endereco.isEmpty())
                         endereco = socket->peerName() + u':' + QString::number(socket->peerPort());
-                    warn(tituloAdvertencia, textoPortaIndisponivel(endereco));
+                    warn(tituloAdvertencia(), textoPortaIndisponivel(endereco));
                 }
                 if (concluido)
                     concluido(ativo);
@@ -761,9 +773,9 @@ void detectarPortaSerial(const QSqlDatabase& db, const TParametrizacaoPeriferico
     new AmostragemPortas(
         porta, candidatas, [db, p, concluido](const QString& nome, const QString&) {
             if (nome.isEmpty()) {
-                warn(tituloAdvertencia,
-                     QStringLiteral("Atenção! Balança não localizada! Verifique se a Balança está "
-                                    "ligada e conectada na Estação de Trabalho!!"));
+                warn(tituloAdvertencia(),
+                     Texto::tr("Atenção! Balança não localizada! Verifique se a Balança está "
+                               "ligada e conectada na Estação de Trabalho!!"));
             } else if (caminhoPorta(nome) != caminhoPorta(p.PortaComunicacao)) {
                 gravarPortaSerialBalanca(db, p, nome);
             }

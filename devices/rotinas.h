@@ -200,7 +200,7 @@ void gravarPortaSerialBalanca(const QSqlDatabase& db, const TParametrizacaoPerif
 // The per-user folder of the library's settings files (owner-only).
 QString diretorioTrabalho();
 
-extern const QString tituloAdvertencia; // ".:: Advertência ::."
+QString tituloAdvertencia(); // ".:: Advertência ::." in the active language
 QString textoPortaIndisponivel(const QString& nome);
 
 } // namespace zeran

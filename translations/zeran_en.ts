@@ -587,5 +587,33 @@
         <source>Finalizado</source>
         <translation>Ends with</translation>
     </message>
+    <message>
+        <source>Dispositivo desconhecido.<byte value="xd"/>Entre em contato com o suporte técnico!</source>
+        <translation>Unknown device.<byte value="xd"/>Please contact technical support!</translation>
+    </message>
+    <message>
+        <source>Porta de Comunicação parametrizada &quot;</source>
+        <translation>The configured communication port &quot;</translation>
+    </message>
+    <message>
+        <source>&quot; não existe ou está indisponível.</source>
+        <translation>&quot; does not exist or is unavailable.</translation>
+    </message>
+    <message>
+        <source>Endereço não informado.</source>
+        <translation>No address given.</translation>
+    </message>
+    <message>
+        <source>Porta TCP inválida.</source>
+        <translation>Invalid TCP port.</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir a porta de comunicação &quot;</source>
+        <translation>Could not open the communication port &quot;</translation>
+    </message>
+    <message>
+        <source>Atenção! Balança não localizada! Verifique se a Balança está ligada e conectada na Estação de Trabalho!!</source>
+        <translation>Attention! Scale not found! Check that the scale is switched on and connected to the workstation!!</translation>
+    </message>
 </context>
 </TS>

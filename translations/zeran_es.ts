@@ -587,5 +587,33 @@
         <source>Finalizado</source>
         <translation>Termina con</translation>
     </message>
+    <message>
+        <source>Dispositivo desconhecido.<byte value="xd"/>Entre em contato com o suporte técnico!</source>
+        <translation>Dispositivo desconocido.<byte value="xd"/>¡Póngase en contacto con el soporte técnico!</translation>
+    </message>
+    <message>
+        <source>Porta de Comunicação parametrizada &quot;</source>
+        <translation>El puerto de comunicación configurado &quot;</translation>
+    </message>
+    <message>
+        <source>&quot; não existe ou está indisponível.</source>
+        <translation>&quot; no existe o no está disponible.</translation>
+    </message>
+    <message>
+        <source>Endereço não informado.</source>
+        <translation>Dirección no informada.</translation>
+    </message>
+    <message>
+        <source>Porta TCP inválida.</source>
+        <translation>Puerto TCP inválido.</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir a porta de comunicação &quot;</source>
+        <translation>No fue posible abrir el puerto de comunicación &quot;</translation>
+    </message>
+    <message>
+        <source>Atenção! Balança não localizada! Verifique se a Balança está ligada e conectada na Estação de Trabalho!!</source>
+        <translation>¡Atención! ¡Balanza no encontrada! ¡Verifique que la balanza esté encendida y conectada a la estación de trabajo!</translation>
+    </message>
 </context>
 </TS>

@@ -152,7 +152,8 @@ private:
         double height = m_lineHeight;
         QList<QString> texts;
         for (const ReportColumn& c : m_report.columns) {
-            const QString text = model->data(model->index(row, c.modelColumn)).toString();
+            const QString text =
+                displayText(model->data(model->index(row, c.modelColumn), Qt::EditRole));
             texts << text;
             if (c.memo)
                 height = qMax(height, memoHeight(text, mm(c.widthMm) - mm(1)) + m_lineHeight * 0.15);

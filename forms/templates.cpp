@@ -2,6 +2,7 @@
 
 #include "host/core/dialogs.h"
 #include "host/core/errors.h"
+#include "host/core/formatsettings.h"
 #include "host/core/guard.h"
 
 #include <QAbstractItemView>
@@ -537,6 +538,17 @@ void TF_Print_Form5::exportar_pdf(const std::function<void(QPagedPaintDevice&)>&
         render(writer);
     }
     inform(Texto::tr("Informação"), Texto::tr("Relatório exportado com sucesso"), this);
+}
+
+QString FormatDelegate::displayText(const QVariant& value, const QLocale& locale) const
+{
+    switch (value.metaType().id()) {
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return zeran::displayText(value);
+    default:
+        return QStyledItemDelegate::displayText(value, locale);
+    }
 }
 
 bool openWithDesktop(const QString& path)

@@ -13,6 +13,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QStyledItemDelegate>
 
 #include <functional>
 
@@ -169,6 +170,15 @@ protected:
 
 private:
     void runGuarded(const std::function<void()>& handler);
+};
+
+// Shows dates and date-times of a grid in the library's formats (not the host's locale).
+class FormatDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override;
 };
 
 // Opens a file with the desktop's handler for its type (no shell involved). False on failure.

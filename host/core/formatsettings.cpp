@@ -3,6 +3,7 @@
 #include "host/core/errors.h"
 
 #include <QRegularExpression>
+#include <QDateTime>
 #include <QStringList>
 
 #include <cmath>
@@ -270,6 +271,24 @@ std::optional<QDate> tryStrToDate(const QString& text, const FormatSettings& fs)
 {
     const QDate d = QDate::fromString(text.trimmed(), fs.shortDateFormat);
     return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+}
+
+QString displayText(const QVariant& value, const FormatSettings& fs)
+{
+    if (value.isNull())
+        return QString();
+    switch (value.metaType().id()) {
+    case QMetaType::QDate:
+        return dateToStr(value.toDate(), fs);
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        if (dt.time() == QTime(0, 0))
+            return dateToStr(dt.date(), fs);
+        return dt.toString(fs.shortDateFormat + QStringLiteral(" HH:mm:ss"));
+    }
+    default:
+        return value.toString();
+    }
 }
 
 double roundHalfEven(double value) { return std::nearbyint(value); }

@@ -8,6 +8,7 @@
 // positive;negative;zero), rounding the decimal text half away from zero at 15 significant digits.
 
 #include <QDate>
+#include <QVariant>
 #include <QString>
 
 #include <optional>
@@ -37,6 +38,10 @@ std::optional<int> tryStrToInt(const QString& text);
 
 QString dateToStr(const QDate& date, const FormatSettings& fs = formatSettings());
 std::optional<QDate> tryStrToDate(const QString& text, const FormatSettings& fs = formatSettings());
+
+// A value as the library shows it: dates dd/mm/yyyy, date-times with hh:mm:ss (without it at
+// midnight), other values as their text.
+QString displayText(const QVariant& value, const FormatSettings& fs = formatSettings());
 
 // Rounds half to even, as the ERP's Round did (not half away from zero like qRound).
 double roundHalfEven(double value);

@@ -44,6 +44,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     cxGrid1->setAlternatingRowColors(true);
     cxGrid1->verticalHeader()->hide();
+    cxGrid1->setItemDelegate(new FormatDelegate(cxGrid1));
+    cxGrid1->horizontalHeader()->setStretchLastSection(true);
     Q_Inconsistencia = new QSqlQueryModel(this);
     cxGrid1->setModel(Q_Inconsistencia);
     layout->addWidget(cxGrid1, 1);
@@ -83,12 +85,12 @@ BandReport TF_ProcessarContabilizacaoInconsistencia::Relatorio() const
     BandReport r;
     r.title = Texto::tr("Relação Inconsistências Contabilização");
     r.headerFields = {{Texto::tr("Empresa:"), sEmpresaContabil}, {Texto::tr("Período:"), sPeriodoContabil}};
-    r.columns = {{Texto::tr("Empresa"), Empresa, 16, Qt::AlignRight, false},
-                 {Texto::tr("Data"), Data, 22, Qt::AlignLeft, false},
-                 {Texto::tr("Chave"), Chave, 26, Qt::AlignLeft, false},
+    r.columns = {{Texto::tr("Empresa"), Empresa, 16, Qt::AlignLeft, false},
+                 {Texto::tr("Data"), Data, 34, Qt::AlignLeft, false},
+                 {Texto::tr("Chave"), Chave, 24, Qt::AlignLeft, false},
                  {Texto::tr("Espécie"), Especie, 18, Qt::AlignLeft, false},
-                 {Texto::tr("Documento"), Documento, 24, Qt::AlignLeft, false},
-                 {Texto::tr("Descrição"), DescricaoErro, 84, Qt::AlignLeft, true}};
+                 {Texto::tr("Documento"), Documento, 22, Qt::AlignLeft, false},
+                 {Texto::tr("Descrição"), DescricaoErro, 76, Qt::AlignLeft, true}};
     r.model = Q_Inconsistencia;
     r.footerCaption = Texto::tr("Produção - Entrada de produção");
     r.emissionDate = QDate::currentDate();

@@ -80,6 +80,8 @@ private slots:
             QCOMPARE(lines.at(3), QString());
             QCOMPARE(lines.at(4), QStringLiteral("****** Mensagem Técnica ******"));
             QCOMPARE(lines.mid(5).join('\n'), erro.sMensagemTecnica);
+            if (const QByteArray dir = qgetenv("ZERAN_SCREENSHOTS"); !dir.isEmpty())
+                erro.grab().save(QString::fromUtf8(dir) + "/erro.png");
         });
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("statement failed|unhandled"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unhandled"));
@@ -132,6 +134,11 @@ private slots:
             QVERIFY(text.contains("Relação Inconsistências Contabilização"));
             QVERIFY(text.contains("Empresa:"));
             QVERIFY(text.contains("FIM"));
+            if (const QByteArray shots = qgetenv("ZERAN_SCREENSHOTS"); !shots.isEmpty()) {
+                form.grab().save(QString::fromUtf8(shots) + "/inconsistencias.png");
+                QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", pdf,
+                                               QString::fromUtf8(shots) + "/inconsistencias-relatorio"});
+            }
         });
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("statement failed"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unhandled"));

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -213,6 +214,35 @@ private slots:
                           "values (1, 20, 2, 5, localtimestamp(0), 99)");
         auto w = abrir();
         QCOMPARE(produtos(*w), QStringList({"1001", "3001", "3001"}));
+    }
+
+    void terminalControlShowsOnlyThisStationsOrders()
+    {
+        Query::execDirect(t->db(), "update zeran_pcp.parametros set controla_producao_terminal = 1");
+        Query::execDirect(t->db(), "insert into zeran_pcp.ordem_producao_terminal values (3, 1)");
+        auto w = abrir();
+        QCOMPARE(produtos(*w), QStringList({"3001"}));
+        QVERIFY(!w->lblTerminal->isHidden());
+        QCOMPARE(w->txtTerminal->text(), QStringLiteral("BALANÇA ESTACAO01"));
+        QCOMPARE(w->aliasTerminal(), QStringLiteral("BALANÇA ESTACAO01"));
+    }
+
+    void productionPerPlaceNeedsTheUsersPlace()
+    {
+        Query::execDirect(t->db(), "update zeran_pcp.parametros set producao_por_local = 1");
+        {
+            auto w = abrir(); // the operator has place 1
+            QVERIFY(w->usandoLocalProducao());
+            QCOMPARE(w->localProducao(), 1);
+            QCOMPARE(w->ordemAtual()->value("descricao_local").toString(), QStringLiteral("1 - SALA DE DESOSSA"));
+        }
+        Query::execDirect(t->db(), "delete from zeran_pcp.local_producao_usuario where usuario = 'OPERADOR'");
+        prompts->answer("Nenhum \"Local de Produção\" cadastrado para o usuário OPERADOR.\r "
+                        "Informe o Local de Produção nos Parâmetros para continuar !",
+                        QMessageBox::Ok);
+        auto w = abrir();
+        QCOMPARE(w->localProducao(), -1);
+        QCOMPARE(w->Q_PesagemDesossa->ordens(), 0);
     }
 
     void twoManualClosingsInOneList()

@@ -8,10 +8,12 @@
 #include "host/session/datamodule.h"
 #include "host/session/library.h"
 #include "host/ui/erro.h"
+#include "host/ui/mensagens_som.h"
 #include "production/pesagemdesossa.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QSqlDatabase>
 
 #include <memory>
@@ -29,6 +31,14 @@ bool haveApplication()
         return true;
     qCCritical(lcEntry) << "the host must create its QApplication before calling the library";
     return false;
+}
+
+// Lists opened without waiting: LibExit destroys what is still open, since nothing of the library
+// may outlive it once the host unloads the code.
+QList<QPointer<zeran::TF_PesagemDesossa>>& listasAbertas()
+{
+    static QList<QPointer<zeran::TF_PesagemDesossa>> lists;
+    return lists;
 }
 
 } // namespace
@@ -54,6 +64,7 @@ ZERAN_EXPORT void Ex_F_PesagemDesossa(void*, unsigned char modal)
         auto* list = new zeran::TF_PesagemDesossa;
         if (!modal) {
             list->setAttribute(Qt::WA_DeleteOnClose);
+            listasAbertas().append(list);
             list->show();
             return;
         }
@@ -66,6 +77,10 @@ ZERAN_EXPORT void Ex_F_PesagemDesossa(void*, unsigned char modal)
 ZERAN_EXPORT void LibExit(void)
 {
     zeran::guarded([] {
+        for (const QPointer<zeran::TF_PesagemDesossa>& list : std::as_const(listasAbertas()))
+            delete list.data();
+        listasAbertas().clear();
+        zeran::liberarSomErro();
         zeran::releaseSearchDialogs();
         zeran::releaseErrorDialog();
         zeran::releaseLibrary();

@@ -44,6 +44,7 @@ public:
         m_effect->play();
     }
     void beep() override { QApplication::beep(); }
+    void release() { delete m_effect; }
 
 private:
     QPointer<QSoundEffect> m_effect;
@@ -96,5 +97,7 @@ SomErroPlayer* setSomErroPlayer(SomErroPlayer* p)
     g_player = p;
     return previous;
 }
+
+void liberarSomErro() { audioPlayer().release(); }
 
 } // namespace zeran

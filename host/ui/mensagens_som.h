@@ -32,4 +32,8 @@ void SomErro();
 // Tests install a recorder, so no audio device is needed.
 SomErroPlayer* setSomErroPlayer(SomErroPlayer* player);
 
+// Releases the player's sound (LibExit): nothing of the library may stay with the application
+// object once the host unloads the library.
+void liberarSomErro();
+
 } // namespace zeran

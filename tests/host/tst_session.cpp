@@ -326,8 +326,16 @@ private slots:
         dbSync(nullptr, &host, nullptr);
         dbSync(nullptr, &host, nullptr); // twice: the second finds nothing to consume
         QCOMPARE(handOverRows(t->db()), 0);
+        // A list opened without waiting is destroyed by LibExit: after the unload nothing of
+        // the library may be left to receive events.
+        auto exF = reinterpret_cast<ExFPesagemDesossaFn>(plugin.resolve("Ex_F_PesagemDesossa"));
+        exF(nullptr, 0);
+        QTRY_VERIFY(QApplication::topLevelWidgets().size() > 0);
         libExit();
         plugin.unload();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY2(w->objectName() != "F_PesagemDesossa", "a list outlived LibExit");
+        QTest::qWait(50);
     }
 };
 

@@ -720,6 +720,7 @@ void TF_PesagemDesossa::B_EncerraClick()
     const QSqlRecord* ordem = ordemAtual();
     if (!ordem)
         return;
+    // Copies: the release login runs an event loop in which the list may be searched again.
     const QString situacao = ordem->value(QStringLiteral("situacao")).toString();
     const qlonglong idOrdem = ordem->value(QStringLiteral("id_ordem_producao")).toLongLong();
     QString texto = QStringLiteral("ENCERRAMENTO MANUAL - SITUACAO ANTERIOR: ") + situacao +
@@ -729,8 +730,12 @@ void TF_PesagemDesossa::B_EncerraClick()
                                       : liberarComLogin(this, &liberadoPor);
     if (!liberado)
         return;
+    const auto jaEncerrada = [this] {
+        inform(Texto::tr("Informação"), Texto::tr("Ordem Já Encerrada ou Finalizada Automaticamente!"),
+               this);
+    };
     if (situacao == QLatin1String("A")) {
-        inform(Texto::tr("Informação"), Texto::tr("Ordem Já Encerrada ou Finalizada Automaticamente!"), this);
+        jaEncerrada();
         return;
     }
     // The log names who released, within the column's size.
@@ -739,6 +744,16 @@ void TF_PesagemDesossa::B_EncerraClick()
     // The log and the new situation belong together: a closing is logged only when it happened.
     const QSqlDatabase db = database();
     Transaction tr(db);
+    // The list is not searched again after a closing: the stored situation decides, so closing
+    // the same row twice (or one another station just closed) logs nothing false.
+    Query atual(db, QStringLiteral("SELECT situacao FROM zeran_pcp.ordem_producao "
+                                   "WHERE id_ordem_producao = :id FOR UPDATE"));
+    atual.bind(QStringLiteral("id"), idOrdem);
+    if (atual.scalar().toString() == QLatin1String("A")) {
+        tr.rollback();
+        jaEncerrada();
+        return;
+    }
     Query log(db, sql::Q_GravaLogEncerramento);
     log.bind(QStringLiteral("ID_PESAGEM_DESOSSA_LOG"),
              ProximaSequencia(QStringLiteral("ZERAN_PEC.SQ_PESAGEM_DESOSSA_LOG")))
@@ -776,9 +791,12 @@ void TF_PesagemDesossa::DesativaEntradaProducao(qlonglong idTabelaPcp)
 
 void TF_PesagemDesossa::B_EncerrarOPClick()
 {
-    const QSqlRecord* ordem = ordemAtual();
-    if (!ordem)
+    // A copy: the prompts below run event loops in which the list may be searched again.
+    const QSqlRecord* atualRow = ordemAtual();
+    if (!atualRow)
         return;
+    const QSqlRecord copia = *atualRow;
+    const QSqlRecord* ordem = &copia;
     const qlonglong id = ordem->value(QStringLiteral("id_tabela_pcp")).toLongLong();
     const QString idText = QString::number(id);
     if (!confirm(Texto::tr("Confirmação"),

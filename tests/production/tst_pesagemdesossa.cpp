@@ -271,6 +271,18 @@ private slots:
                  QStringLiteral("A,A"));
     }
 
+    void closingTheSameOrderTwiceLogsOnce()
+    {
+        TF_PesagemDesossa::setLiberacao([](QWidget*, QString*) { return true; });
+        auto w = abrir();
+        selecionarOrdem(*w, 1);
+        w->B_Encerra->click();
+        // The list is not searched again: the row still says 'N', the database says 'A'.
+        prompts->answer("Ordem Já Encerrada ou Finalizada Automaticamente!", QMessageBox::Ok);
+        w->B_Encerra->click();
+        QCOMPARE(Query(t->db(), "select count(*) from zeran_pec.pesagem_desossa_log").scalar().toInt(), 1);
+    }
+
     void closingIsAllOrNothing()
     {
         // The update is refused by the database: no log row may claim the closing happened.

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -159,6 +160,8 @@ void TF_Erro::Translate(const QString& exceptionText)
     }
     sMensagemTecnica = exceptionText;
     Memo1->setPlainText(translatedText(exceptionText));
+    m_emUso = true;
+    const auto done = qScopeGuard([this] { m_emUso = false; });
     execDialog(*this, Memo1->toPlainText());
 }
 
@@ -205,8 +208,16 @@ void installErrorDialog()
     if (!F_Erro)
         F_Erro = new TF_Erro;
     setErrorHandler([](std::exception_ptr error) {
-        if (F_Erro)
-            F_Erro->Translate(error);
+        if (!F_Erro)
+            return;
+        // A second failure while the dialog is open (a timer, a device event) gets a dialog of
+        // its own: the first message stays as it was and nothing is lost.
+        if (F_Erro->emUso()) {
+            TF_Erro nested;
+            nested.Translate(error);
+            return;
+        }
+        F_Erro->Translate(error);
     });
 }
 

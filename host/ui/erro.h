@@ -38,6 +38,8 @@ public:
     void SpeedButton1Click();
     void Copiarinformaestcnicas1Click();
     QString technicalText() const;
+    // True while the dialog is showing a failure.
+    bool emUso() const { return m_emUso; }
 
     // The text to show for a raw error: the database's translation, or the raw text itself when
     // the translation cannot run (no session, an aborted transaction) or fails.
@@ -48,6 +50,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    bool m_emUso = false;
     void retranslateUi();
     void accountingPath();
 };

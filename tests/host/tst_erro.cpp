@@ -155,6 +155,20 @@ private slots:
         QVERIFY(prompts->seen().isEmpty());
     }
 
+    void secondFailureWhileTheDialogIsOpenGetsItsOwn()
+    {
+        prompts->answerDialog("F_Erro", QDialog::Accepted, [](QDialog& d) {
+            // A timer or a device event fails while the operator reads the first message.
+            QTest::ignoreMessage(QtWarningMsg, "unhandled: segunda");
+            guarded([] { throw Error("segunda"); });
+            QCOMPARE(static_cast<TF_Erro&>(d).Memo1->toPlainText(), QStringLiteral("primeira"));
+        });
+        prompts->answerDialog("segunda", QDialog::Accepted);
+        QTest::ignoreMessage(QtWarningMsg, "unhandled: primeira");
+        clickThrowing([] { throw Error("primeira"); });
+        QCOMPARE(F_Erro->sMensagemTecnica, QStringLiteral("primeira"));
+    }
+
     void markerIsCaseSensitive()
     {
         prompts->answerDialog("F_Erro", QDialog::Accepted);

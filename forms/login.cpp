@@ -37,14 +37,7 @@ struct Texto
 
 constexpr int kDescricaoMax = 250; // PESAGEM_DESOSSA_LOG.DESCRICAO
 
-PGconn* pgHandle(const QSqlDatabase& db)
-{
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || (qstrcmp(handle.typeName(), "pg_conn*") != 0 &&
-                              qstrcmp(handle.typeName(), "PGconn*") != 0))
-        return nullptr;
-    return *static_cast<PGconn* const*>(handle.data());
-}
+PGconn* pgHandle(const QSqlDatabase& db) { return pgConnection(db); }
 
 ExigenciaSenha& exigenciaSenha()
 {

@@ -11,16 +11,23 @@
 
 namespace zeran {
 
-namespace {
-PGTransactionStatusType transactionStatus(const QSqlDatabase& db)
+pg_conn* pgConnection(const QSqlDatabase& db)
 {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
     // libpq's PGconn is "struct pg_conn"; the driver registers the pointer under that name.
     if (!handle.isValid() || (qstrcmp(handle.typeName(), "pg_conn*") != 0 &&
                               qstrcmp(handle.typeName(), "PGconn*") != 0))
-        return PQTRANS_UNKNOWN;
-    auto* conn = *static_cast<PGconn* const*>(handle.data());
-    return conn ? PQtransactionStatus(conn) : PQTRANS_UNKNOWN;
+        return nullptr;
+    return *static_cast<PGconn* const*>(handle.data());
+}
+
+namespace {
+PGTransactionStatusType transactionStatus(const QSqlDatabase& db)
+{
+    PGconn* conn = pgConnection(db);
+    if (!conn)
+        throw Error(QStringLiteral("Não conectado ao banco de dados"));
+    return PQtransactionStatus(conn);
 }
 } // namespace
 

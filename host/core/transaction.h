@@ -13,10 +13,16 @@
 
 #include <functional>
 
+struct pg_conn; // libpq's PGconn
+
 namespace zeran {
 
+// libpq's connection behind a PostgreSQL QSqlDatabase; null when the connection is not one.
+pg_conn* pgConnection(const QSqlDatabase& db);
+
 // True when the session has an open transaction block (asks libpq, so a transaction opened by
-// the host or by plain SQL counts too).
+// the host or by plain SQL counts too). Error when the session is not a PostgreSQL connection:
+// guessing "none" would let a Transaction commit somebody else's work.
 bool inTransaction(const QSqlDatabase& db);
 // True when an error has aborted the open transaction: every statement fails until it is rolled
 // back, so nothing (not even an error's translation) can run on the session now.

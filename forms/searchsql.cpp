@@ -6,6 +6,7 @@
 
 #include <QSqlQueryModel>
 #include <array>
+#include <optional>
 
 namespace zeran {
 
@@ -22,18 +23,19 @@ QString quoteIdentifier(const QString& name)
 int openModel(QSqlQueryModel& model, const QSqlDatabase& db, const QString& sql,
               const QVariantMap& values)
 {
+    // Inside a caller's transaction the whole search, its prepare included, runs in a savepoint:
+    // a statement the server refuses must not abort the caller's work.
+    std::optional<Savepoint> savepoint;
+    if (inTransaction(db))
+        savepoint.emplace(db);
     Query q(db, sql);
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         if (q.hasParam(it.key()))
             q.bind(it.key(), it.value());
     }
-    if (inTransaction(db)) {
-        Savepoint savepoint(db);
-        q.exec();
-        savepoint.release();
-    } else {
-        q.exec();
-    }
+    q.exec();
+    if (savepoint)
+        savepoint->release();
     const int rows = q.size();
     model.setQuery(std::move(q.raw()));
     while (model.canFetchMore())

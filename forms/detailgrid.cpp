@@ -392,6 +392,7 @@ void EditBuffer::applyUpdates()
             placeholders << u':' + name;
             values.insert(name, row.current[i]);
         }
+        row.beforeApply = row.current;
         QString sql = QStringLiteral("INSERT INTO ") + quotedTable();
         if (columns.isEmpty())
             sql += QStringLiteral(" DEFAULT VALUES RETURNING *");
@@ -404,6 +405,16 @@ void EditBuffer::applyUpdates()
     emit changed();
 }
 
+void EditBuffer::undoApply()
+{
+    for (Row& row : m_rows) {
+        if (row.inserted && !row.beforeApply.isEmpty())
+            row.current = row.beforeApply;
+        row.beforeApply.clear();
+    }
+    emit changed();
+}
+
 void EditBuffer::commitUpdates()
 {
     for (size_t i = m_rows.size(); i-- > 0;) {
@@ -412,6 +423,7 @@ void EditBuffer::commitUpdates()
             m_rows.erase(m_rows.begin() + qsizetype(i));
             continue;
         }
+        row.beforeApply.clear();
         if (row.posted) {
             row.original = row.current;
             row.inserted = false;
@@ -619,6 +631,7 @@ void TF_DetailGrid5::ExcluiRegistro(EditBuffer& MTable, bool Pergunta, int Retor
         tr.commit();
     } catch (...) {
         // The transaction (or, inside a caller's, the savepoint) is rolled back by now.
+        MTable.undoApply();
         Cancela();
         throw;
     }
@@ -683,6 +696,7 @@ void TF_DetailGrid5::Grava()
         OnCommit(false);
         tr.commit();
     } catch (...) {
+        MainTable->undoApply();
         Altera();
         throw;
     }

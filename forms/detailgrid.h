@@ -78,6 +78,9 @@ public:
     // transaction. Inserted rows read back what the table filled in (defaults, identities).
     void applyUpdates();
     // The applied changes become the rows as they are in the table.
+    // After a failed save: inserted rows get back what the operator typed, without the ids and
+    // defaults of the insert that was rolled back, so saving again inserts afresh.
+    void undoApply();
     void commitUpdates();
     // Back to the rows as read or last committed; also ends an edit.
     void cancelUpdates();
@@ -93,6 +96,7 @@ private:
         bool inserted = false;
         bool deleted = false;
         bool posted = false; // current differs from original through a posted change
+        QVariantList beforeApply; // an inserted row's values before the database filled it in
     };
 
     int fieldIndex(const QString& field) const; // Error when absent

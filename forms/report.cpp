@@ -1,5 +1,6 @@
 #include "forms/report.h"
 
+#include "host/core/errors.h"
 #include "host/core/formatsettings.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,8 @@ public:
         , m_report(report)
         , m_painter(&device)
     {
+        if (!m_painter.isActive()) // an unwritable file, a printer that went away
+            throw Error(QCoreApplication::translate("zeran", "Não foi possível gerar o relatório."));
         const double dpi = device.logicalDpiY();
         m_mm = dpi / 25.4;
         const QRect page = device.pageLayout().paintRectPixels(device.logicalDpiX());
@@ -252,9 +255,12 @@ int BandReport::render(QPagedPaintDevice& device) const
 {
     QPageLayout layout = device.pageLayout();
     layout.setOrientation(orientation);
+    layout.setUnits(QPageLayout::Millimeter); // before the margins, which are in these units
     layout.setMargins(QMarginsF(10, 10, 10, 10));
-    layout.setUnits(QPageLayout::Millimeter);
-    device.setPageLayout(layout);
+    if (!device.setPageLayout(layout)) {
+        // A printer whose minimum margins are larger keeps its own; the report still fits.
+        device.setPageOrientation(orientation);
+    }
     return Painter(device, *this).run();
 }
 

@@ -615,5 +615,9 @@
         <source>Atenção! Balança não localizada! Verifique se a Balança está ligada e conectada na Estação de Trabalho!!</source>
         <translation>Attention! Scale not found! Check that the scale is switched on and connected to the workstation!!</translation>
     </message>
+    <message>
+        <source>Não foi possível gerar o relatório.</source>
+        <translation>The report could not be produced.</translation>
+    </message>
 </context>
 </TS>

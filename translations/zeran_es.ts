@@ -615,5 +615,9 @@
         <source>Atenção! Balança não localizada! Verifique se a Balança está ligada e conectada na Estação de Trabalho!!</source>
         <translation>¡Atención! ¡Balanza no encontrada! ¡Verifique que la balanza esté encendida y conectada a la estación de trabajo!</translation>
     </message>
+    <message>
+        <source>Não foi possível gerar o relatório.</source>
+        <translation>No fue posible generar el informe.</translation>
+    </message>
 </context>
 </TS>

@@ -115,7 +115,8 @@ pg_stop() {
 erp_install() {
     local db=$1
     shift
-    if ! psql -X -qtA -d postgres -c "SELECT 1 FROM pg_database WHERE datname = '$db'" | grep -q 1; then
+    if ! psql -X -qtA -d postgres -v db="$db" <<<"SELECT 1 FROM pg_database WHERE datname = :'db'" |
+        grep -q 1; then
         createdb "$db"
     fi
     if [ -x "$ROOT/erp/install" ]; then

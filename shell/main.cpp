@@ -135,7 +135,7 @@ int main(int argc, char** argv)
         db.setDatabaseName(login.database);
         db.setUserName(login.user);
         db.setPassword(login.password);
-        login.password.fill(u'\0');
+        login.password.clear();
         if (db.open())
             break;
         QMessageBox box(QMessageBox::Warning, QStringLiteral("ERP"),

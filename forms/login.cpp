@@ -146,6 +146,15 @@ ServidorSessao servidorDaSessao(const QSqlDatabase& session)
         s.port = -1;
     s.database = QString::fromUtf8(PQdb(conn));
     s.ssl = PQsslInUse(conn) != 0;
+    if (PQconninfoOption* info = PQconninfo(conn)) {
+        static const QList<QByteArray> keys = {"sslmode", "sslrootcert", "sslcert", "sslkey",
+                                               "sslcrl", "requirepeer"};
+        for (PQconninfoOption* o = info; o->keyword; ++o) {
+            if (o->val && *o->val && keys.contains(QByteArray(o->keyword)))
+                s.opcoesSsl << QString::fromLatin1(o->keyword) + u'=' + QString::fromLocal8Bit(o->val);
+        }
+        PQconninfoFree(info);
+    }
     return s;
 }
 
@@ -212,7 +221,8 @@ ResultadoVerificacao verificarSenha(const QSqlDatabase& session, const QString& 
         db.setPassword(senha);
         QStringList options{QStringLiteral("connect_timeout=10"),
                             QStringLiteral("application_name=zeran_login")};
-        if (servidor.ssl)
+        options << servidor.opcoesSsl;
+        if (servidor.ssl && !servidor.opcoesSsl.join(u' ').contains(QLatin1String("sslmode=")))
             options << QStringLiteral("sslmode=require");
         db.setConnectOptions(options.join(u';'));
         if (db.open()) {

@@ -17,6 +17,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -33,6 +34,9 @@ struct ServidorSessao
     int port = -1;
     QString database;
     bool ssl = false; // the session is encrypted, so the check must be too
+    // The session's own TLS settings (sslmode, certificates, requirepeer): the check must not
+    // trust the server less than the session does.
+    QStringList opcoesSsl;
 };
 // Error when session is not an open PostgreSQL connection.
 ServidorSessao servidorDaSessao(const QSqlDatabase& session);

@@ -15,11 +15,6 @@ const std::array<const char*, 9> kOperators = {"Iniciado", "Finalizado", "Conten
                                                "<=",       ">",          ">=",       "<>"};
 } // namespace
 
-QString quoteIdentifier(const QString& name)
-{
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
 int openModel(QSqlQueryModel& model, const QSqlDatabase& db, const QString& sql,
               const QVariantMap& values)
 {

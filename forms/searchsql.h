@@ -15,6 +15,8 @@
 // columns the statement itself returned (never from what was typed) and quoted, so a name that
 // holds a quote or spaces stays one identifier.
 
+#include "host/core/sqlquery.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -25,8 +27,6 @@ class QSqlQueryModel;
 
 namespace zeran {
 
-// "name" with inner double quotes doubled.
-QString quoteIdentifier(const QString& name);
 
 // Runs sql with values bound and gives the result to model; returns the number of rows. Inside an
 // open transaction the statement runs in a savepoint, so a failing search does not abort the

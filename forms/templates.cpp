@@ -4,6 +4,7 @@
 #include "host/core/errors.h"
 #include "host/core/formatsettings.h"
 #include "host/core/guard.h"
+#include "host/core/sqlquery.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -289,8 +290,7 @@ QString CliqueTituloSql(const QString& sql, const QString& fieldName)
     else
         lines << QStringLiteral("/* Clausula WHERE */");
     lines << orderMarker;
-    lines << QStringLiteral("ORDER BY \"") + QString(fieldName).replace(u'"', QStringLiteral("\"\"")) +
-                 u'"';
+    lines << QStringLiteral("ORDER BY ") + quoteIdentifier(fieldName);
     return lines.join(u'\n');
 }
 

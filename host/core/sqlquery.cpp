@@ -176,6 +176,11 @@ QString serverText(const QSqlError& error)
 }
 } // namespace
 
+QString quoteIdentifier(const QString& name)
+{
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
 void raiseSqlError(const QSqlError& error, const QString& statement)
 {
     const QString text = serverText(error);

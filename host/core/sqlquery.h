@@ -37,6 +37,10 @@ struct ParsedStatement
 // Lists and replaces the placeholders of sql. Throws Error for a statement the layer refuses.
 ParsedStatement parseStatement(const QString& sql);
 
+// An identifier as SQL text: in double quotes, inner double quotes doubled. For names that come
+// from the database itself (result columns, catalogue rows), never from input.
+QString quoteIdentifier(const QString& name);
+
 // Raises the DatabaseError of a failed QSqlQuery after logging it with the statement's text.
 [[noreturn]] void raiseSqlError(const QSqlError& error, const QString& statement);
 

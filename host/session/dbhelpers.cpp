@@ -15,7 +15,10 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSysInfo>
+
+#include <functional>
 
 namespace zeran {
 
@@ -29,9 +32,18 @@ const QRegularExpression& identifierPattern()
     return re;
 }
 
-QString quoteIdent(const QString& name)
+// Names already found in a database's catalogue: callers pass program constants, so each is
+// looked up once per database, not on every call.
+bool knownName(const QSqlDatabase& db, const QString& name, const std::function<bool()>& lookUp)
 {
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    static QSet<QString> known;
+    const QString key = db.hostName() + u'|' + db.databaseName() + u'|' + name;
+    if (known.contains(key))
+        return true;
+    if (!lookUp())
+        return false;
+    known.insert(key);
+    return true;
 }
 
 // "schema.table" as the catalogue knows it; Error when there is no such table or view.
@@ -41,12 +53,15 @@ QString checkedTable(const QSqlDatabase& db, const QString& table)
     if (parts.size() != 2 || !identifierPattern().match(parts[0]).hasMatch() ||
         !identifierPattern().match(parts[1]).hasMatch())
         throw Error(QStringLiteral("Tabela inválida: %1").arg(table));
-    Query q(db, QStringLiteral("SELECT 1 FROM information_schema.tables "
-                               "WHERE table_schema = :s AND table_name = :t"));
-    q.bind(QStringLiteral("s"), parts[0]).bind(QStringLiteral("t"), parts[1]);
-    if (!q.scalar().isValid())
+    const bool exists = knownName(db, parts.join(u'.'), [&] {
+        Query q(db, QStringLiteral("SELECT 1 FROM information_schema.tables "
+                                   "WHERE table_schema = :s AND table_name = :t"));
+        q.bind(QStringLiteral("s"), parts[0]).bind(QStringLiteral("t"), parts[1]);
+        return q.scalar().isValid();
+    });
+    if (!exists)
         throw Error(QStringLiteral("Tabela inválida: %1").arg(table));
-    return quoteIdent(parts[0]) + u'.' + quoteIdent(parts[1]);
+    return quoteIdentifier(parts[0]) + u'.' + quoteIdentifier(parts[1]);
 }
 
 QString checkedColumn(const QSqlDatabase& db, const QString& table, const QString& column)
@@ -55,14 +70,18 @@ QString checkedColumn(const QSqlDatabase& db, const QString& table, const QStrin
     const QString name = column.trimmed().toLower();
     if (!identifierPattern().match(name).hasMatch())
         throw Error(QStringLiteral("Coluna inválida: %1").arg(column));
-    Query q(db, QStringLiteral("SELECT 1 FROM information_schema.columns "
-                               "WHERE table_schema = :s AND table_name = :t AND column_name = :c"));
-    q.bind(QStringLiteral("s"), parts.value(0))
-        .bind(QStringLiteral("t"), parts.value(1))
-        .bind(QStringLiteral("c"), name);
-    if (!q.scalar().isValid())
+    const bool exists = knownName(db, parts.join(u'.') + u'.' + name, [&] {
+        Query q(db, QStringLiteral("SELECT 1 FROM information_schema.columns "
+                                   "WHERE table_schema = :s AND table_name = :t "
+                                   "AND column_name = :c"));
+        q.bind(QStringLiteral("s"), parts.value(0))
+            .bind(QStringLiteral("t"), parts.value(1))
+            .bind(QStringLiteral("c"), name);
+        return q.scalar().isValid();
+    });
+    if (!exists)
         throw Error(QStringLiteral("Coluna inválida: %1").arg(column));
-    return quoteIdent(name);
+    return quoteIdentifier(name);
 }
 
 } // namespace

@@ -335,6 +335,32 @@ private slots:
         }
     }
 
+    void failedSaveOfAnInsertCanBeRetried()
+    {
+        // A table whose key and stamp come from the database: a failed save must not leave the
+        // rolled-back id and stamp in the row, or the retry would send them back.
+        Query::execDirect(t->db(), "CREATE TABLE zeran_pcp.tst_padrao (id integer GENERATED ALWAYS "
+                                   "AS IDENTITY PRIMARY KEY, descricao text NOT NULL, criado "
+                                   "timestamp DEFAULT clock_timestamp())");
+        EditBuffer rows(t->db(), "zeran_pcp.tst_padrao", {"id"});
+        rows.open();
+        Motivo w;
+        w.MainTable = &rows;
+        bool fail = true;
+        w.OnCommit = [&](bool) {
+            if (fail)
+                throw Error("recusado");
+        };
+        w.Novo();
+        rows.setValue("descricao", "PRIMEIRO");
+        QVERIFY_THROWS_EXCEPTION(Error, w.Grava());
+        QVERIFY(rows.value("id").isNull());
+        fail = false;
+        w.Grava();
+        QVERIFY(!rows.value("id").isNull());
+        QCOMPARE(Query(t->db(), "SELECT count(*) FROM zeran_pcp.tst_padrao").scalar().toInt(), 1);
+    }
+
     void excluiRegistro()
     {
         Motivo w;

@@ -11,7 +11,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -45,26 +44,26 @@ void history(QSqlDatabase& db, int from, int to)
                  "FROM %1 d, generate_series(1, %2) l")
                  .arg(range)
                  .arg(kLines));
-    exec(db, QStringLiteral(
-                 "INSERT INTO zeran_pcp.ordem_producao (id_ordem_producao, id_tabela_pcp, "
-                 "id_procedencia, codigo_empresa, data, quantidade, situacao, "
-                 "codigo_unidade_medida, sequencial_produto) "
-                 "SELECT 10000000 + (d * 10 + l) * 100 + o, 1000000 + d * 10 + l, 1, 1, "
-                 "current_date - d, 1000, 'A', 'KG', 1 "
-                 "FROM %1 d, generate_series(1, %2) l, generate_series(1, %3) o")
-                 .arg(range)
-                 .arg(kLines)
-                 .arg(kOrdersPerDay));
-    exec(db, QStringLiteral(
-                 "INSERT INTO zeran_pec.pesagem_desossa (numero, peso, id_ordem_producao, "
-                 "sequencial_produto, data_movimento) "
-                 "SELECT n, 20.5, 10000000 + (d * 10 + l) * 100 + o, 1, current_date - d "
-                 "FROM %1 d, generate_series(1, %2) l, generate_series(1, %3) o, "
-                 "generate_series(1, %4) n")
-                 .arg(range)
-                 .arg(kLines)
-                 .arg(kOrdersPerDay)
-                 .arg(kWeighingsPerOrder));
+    exec(db,
+         QStringLiteral("INSERT INTO zeran_pcp.ordem_producao (id_ordem_producao, id_tabela_pcp, "
+                        "id_procedencia, codigo_empresa, data, quantidade, situacao, "
+                        "codigo_unidade_medida, sequencial_produto) "
+                        "SELECT 10000000 + (d * 10 + l) * 100 + o, 1000000 + d * 10 + l, 1, 1, "
+                        "current_date - d, 1000, 'A', 'KG', 1 "
+                        "FROM %1 d, generate_series(1, %2) l, generate_series(1, %3) o")
+             .arg(range)
+             .arg(kLines)
+             .arg(kOrdersPerDay));
+    exec(db,
+         QStringLiteral("INSERT INTO zeran_pec.pesagem_desossa (numero, peso, id_ordem_producao, "
+                        "sequencial_produto, data_movimento) "
+                        "SELECT n, 20.5, 10000000 + (d * 10 + l) * 100 + o, 1, current_date - d "
+                        "FROM %1 d, generate_series(1, %2) l, generate_series(1, %3) o, "
+                        "generate_series(1, %4) n")
+             .arg(range)
+             .arg(kLines)
+             .arg(kOrdersPerDay)
+             .arg(kWeighingsPerOrder));
     exec(db, QStringLiteral("ANALYZE"));
 }
 
@@ -109,22 +108,32 @@ double listSearch(QSqlDatabase& db, int* rows)
 double bareSearch(QSqlDatabase& db)
 {
     const ParsedStatement parsed = parseStatement(sql::Q_PesagemDesossa);
-    const QVariantList values = {101,  QDate::currentDate().addDays(-1).toString(Qt::ISODate),
-                                 0,    QStringLiteral("ESTACAO01"),
-                                 0,    0,
-                                 0,    QStringLiteral("X"),
-                                 QStringLiteral("X"), QStringLiteral("X")};
+    const QVariantList values = {101,
+                                 QDate::currentDate().addDays(-1).toString(Qt::ISODate),
+                                 0,
+                                 QStringLiteral("ESTACAO01"),
+                                 0,
+                                 0,
+                                 0,
+                                 QStringLiteral("X"),
+                                 QStringLiteral("X"),
+                                 QStringLiteral("X")};
     {
         QElapsedTimer t;
         t.start();
         QSqlQuery q(db);
         q.prepare(parsed.text);
         for (qsizetype p = 0; p < parsed.params.size(); ++p) {
-            static const QStringList names = {"ID_LINHA_PRODUCAO", "DATA_DESOSSA",
-                                              "ID_LOCAL_PRODUCAO", "TERMINAL",
-                                              "CONTROLA_PRODUCAO_TERMINAL", "ID_PROCESSO",
-                                              "FILTRA_SITUACAO",   "PROGRAMADA",
-                                              "ATIVA",             "DESATIVADA"};
+            static const QStringList names = {"ID_LINHA_PRODUCAO",
+                                              "DATA_DESOSSA",
+                                              "ID_LOCAL_PRODUCAO",
+                                              "TERMINAL",
+                                              "CONTROLA_PRODUCAO_TERMINAL",
+                                              "ID_PROCESSO",
+                                              "FILTRA_SITUACAO",
+                                              "PROGRAMADA",
+                                              "ATIVA",
+                                              "DESATIVADA"};
             q.bindValue(int(p), values[names.indexOf(parsed.params[p])]);
         }
         q.exec();
@@ -169,23 +178,25 @@ int main(int argc, char** argv)
     }
     // Generating history is not what is measured: the stock triggers stay out of it.
     exec(db, QStringLiteral("SET session_replication_role = replica"));
-    exec(db, QStringLiteral(
-                 "INSERT INTO zeran_pcp.linha_producao (id_linha_producao, codigo_empresa, "
-                 "descricao, ativa, tipo_processo) "
-                 "SELECT 100 + l, 1, 'LINHA ' || l, 1, 'D' FROM generate_series(1, %1) l")
-                 .arg(kLines));
+    exec(db,
+         QStringLiteral("INSERT INTO zeran_pcp.linha_producao (id_linha_producao, codigo_empresa, "
+                        "descricao, ativa, tipo_processo) "
+                        "SELECT 100 + l, 1, 'LINHA ' || l, 1, 'D' FROM generate_series(1, %1) l")
+             .arg(kLines));
 
     std::printf("plant: %d lines x %d orders a day x %d weighings an order\n", kLines,
                 kOrdersPerDay, kWeighingsPerOrder);
     history(db, 0, 30);
     const Figures month = measure(db);
-    std::printf("one month of history:  list %.2f ms, bare driver %.2f ms, ratio %.2f (%d orders)\n",
-                month.list, month.bare, month.list / month.bare, month.rows);
+    std::printf(
+        "one month of history:  list %.2f ms, bare driver %.2f ms, ratio %.2f (%d orders)\n",
+        month.list, month.bare, month.list / month.bare, month.rows);
     std::fflush(stdout);
     history(db, 30, 365);
     const Figures year = measure(db);
-    std::printf("one year of history:   list %.2f ms, bare driver %.2f ms, ratio %.2f (%d orders)\n",
-                year.list, year.bare, year.list / year.bare, year.rows);
+    std::printf(
+        "one year of history:   list %.2f ms, bare driver %.2f ms, ratio %.2f (%d orders)\n",
+        year.list, year.bare, year.list / year.bare, year.rows);
     std::printf("year / month (list search): %.2f\n", year.list / month.list);
     return 0;
 }

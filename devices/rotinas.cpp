@@ -8,11 +8,11 @@
 #include "host/core/paths.h"
 #include "host/core/sqlquery.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSerialPort>
 #include <QTcpSocket>
@@ -32,7 +32,10 @@ struct Texto
 
 } // namespace
 
-QString tituloAdvertencia() { return Texto::tr(".:: Advertência ::."); }
+QString tituloAdvertencia()
+{
+    return Texto::tr(".:: Advertência ::.");
+}
 
 namespace {
 

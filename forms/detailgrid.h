@@ -95,7 +95,7 @@ private:
         QVariantList current;  // posted values
         bool inserted = false;
         bool deleted = false;
-        bool posted = false; // current differs from original through a posted change
+        bool posted = false;      // current differs from original through a posted change
         QVariantList beforeApply; // an inserted row's values before the database filled it in
     };
 

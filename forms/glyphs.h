@@ -5,7 +5,20 @@
 
 namespace zeran {
 
-enum class Glyph { Exit, Search, Details, Print, Chart, Ok, Cancel, Preview, Export, Mail, Copy };
+enum class Glyph
+{
+    Exit,
+    Search,
+    Details,
+    Print,
+    Chart,
+    Ok,
+    Cancel,
+    Preview,
+    Export,
+    Mail,
+    Copy
+};
 
 QIcon glyph(Glyph which);
 

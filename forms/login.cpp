@@ -20,7 +20,6 @@
 #include <QSqlDriver>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <atomic>
 #include <libpq-fe.h>
 
@@ -37,7 +36,10 @@ struct Texto
 
 constexpr int kDescricaoMax = 250; // PESAGEM_DESOSSA_LOG.DESCRICAO
 
-PGconn* pgHandle(const QSqlDatabase& db) { return pgConnection(db); }
+PGconn* pgHandle(const QSqlDatabase& db)
+{
+    return pgConnection(db);
+}
 
 ExigenciaSenha& exigenciaSenha()
 {
@@ -147,11 +149,12 @@ ServidorSessao servidorDaSessao(const QSqlDatabase& session)
     s.database = QString::fromUtf8(PQdb(conn));
     s.ssl = PQsslInUse(conn) != 0;
     if (PQconninfoOption* info = PQconninfo(conn)) {
-        static const QList<QByteArray> keys = {"sslmode", "sslrootcert", "sslcert", "sslkey",
-                                               "sslcrl", "requirepeer"};
+        static const QList<QByteArray> keys = {"sslmode", "sslrootcert", "sslcert",
+                                               "sslkey",  "sslcrl",      "requirepeer"};
         for (PQconninfoOption* o = info; o->keyword; ++o) {
             if (o->val && *o->val && keys.contains(QByteArray(o->keyword)))
-                s.opcoesSsl << QString::fromLatin1(o->keyword) + u'=' + QString::fromLocal8Bit(o->val);
+                s.opcoesSsl << QString::fromLatin1(o->keyword) + u'=' +
+                                   QString::fromLocal8Bit(o->val);
         }
         PQconninfoFree(info);
     }
@@ -228,8 +231,8 @@ ResultadoVerificacao verificarSenha(const QSqlDatabase& session, const QString& 
         if (db.open()) {
             if (!servidorExigiuSenha(db)) {
                 r.verificacao = Verificacao::SemSenhaExigida;
-                qCWarning(lcLogin) << "the server let" << login
-                                   << "in without a password; the check is refused";
+                qCWarning(lcLogin)
+                    << "the server let" << login << "in without a password; the check is refused";
             } else {
                 try {
                     r.usuario = Query(db, QStringLiteral("SELECT upper(session_user::text) AS u"))
@@ -457,7 +460,10 @@ void TF_VerificaSenha::FormShow()
         Senha->setFocus();
 }
 
-void TF_VerificaSenha::UsuarioExit() { Usuario->setText(Usuario->text().toUpper()); }
+void TF_VerificaSenha::UsuarioExit()
+{
+    Usuario->setText(Usuario->text().toUpper());
+}
 
 bool TF_VerificaSenha::UsuarioKeyDown(QKeyEvent* event)
 {
@@ -511,8 +517,8 @@ void TF_VerificaSenha::SpeedButton2Click()
         accept();
         return;
     }
-    ask({PromptKind::Error, Texto::tr("Erro"), Texto::tr("Senha e usuário não combinam !"), QMessageBox::Ok,
-         QMessageBox::Ok, this});
+    ask({PromptKind::Error, Texto::tr("Erro"), Texto::tr("Senha e usuário não combinam !"),
+         QMessageBox::Ok, QMessageBox::Ok, this});
     Senha->setFocus();
     Senha->selectAll();
 }

@@ -18,7 +18,6 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 
 class QKeyEvent;
@@ -48,7 +47,8 @@ bool conexaoExigiuSenha(const QSqlDatabase& connection);
 using ExigenciaSenha = std::function<bool(const QSqlDatabase&)>;
 ExigenciaSenha setExigenciaSenha(ExigenciaSenha check);
 
-enum class Verificacao {
+enum class Verificacao
+{
     Aceita,          // the server accepted the name and password
     Recusada,        // wrong password, unknown name, unreachable server, empty password
     SemSenhaExigida, // the server let the connection in without asking for the password
@@ -110,7 +110,7 @@ public:
     explicit TF_LoginLiberacaoPesagemDesossa(QWidget* parent = nullptr);
 
     bool Conected = false;
-    QString Username;  // the name as typed
+    QString Username;    // the name as typed
     qint64 UserCode = 0; // ZERAN.ALL_USERS.USER_ID of Username exactly as typed, 0 without a row
     QString LiberadoPor; // the verified login (upper case), for the log rows of the release
 

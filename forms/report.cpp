@@ -7,7 +7,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
-
 #include <map>
 
 namespace zeran {
@@ -28,7 +27,8 @@ public:
         , m_painter(&device)
     {
         if (!m_painter.isActive()) // an unwritable file, a printer that went away
-            throw Error(QCoreApplication::translate("zeran", "Não foi possível gerar o relatório."));
+            throw Error(
+                QCoreApplication::translate("zeran", "Não foi possível gerar o relatório."));
         const double dpi = device.logicalDpiY();
         m_mm = dpi / 25.4;
         const QRect page = device.pageLayout().paintRectPixels(device.logicalDpiX());
@@ -159,7 +159,8 @@ private:
                 displayText(model->data(model->index(row, c.modelColumn), Qt::EditRole));
             texts << text;
             if (c.memo)
-                height = qMax(height, memoHeight(text, mm(c.widthMm) - mm(1)) + m_lineHeight * 0.15);
+                height =
+                    qMax(height, memoHeight(text, mm(c.widthMm) - mm(1)) + m_lineHeight * 0.15);
         }
         ensure(height);
         double x = 0;
@@ -214,8 +215,8 @@ private:
         for (const ReportColumn& c : m_report.columns) {
             const auto it = sums.find(c.modelColumn);
             if (it != sums.end())
-                m_painter.drawText(QRectF(x, m_y, mm(c.widthMm) - mm(1), m_lineHeight),
-                                   c.align, formatFloat(QStringLiteral("#,##0.000"), it->second));
+                m_painter.drawText(QRectF(x, m_y, mm(c.widthMm) - mm(1), m_lineHeight), c.align,
+                                   formatFloat(QStringLiteral("#,##0.000"), it->second));
             else if (!labelDrawn) {
                 m_painter.drawText(QRectF(x, m_y, m_width - x, m_lineHeight), Qt::AlignLeft, first);
                 labelDrawn = true;
@@ -234,7 +235,8 @@ private:
         m_painter.drawText(band, Qt::AlignLeft, m_report.footerCaption);
         m_painter.drawText(band, Qt::AlignHCenter,
                            Texto::tr("Emissão:") + u' ' + dateToStr(m_report.emissionDate));
-        m_painter.drawText(band, Qt::AlignRight, Texto::tr("Pag.:") + u' ' + QString::number(m_page));
+        m_painter.drawText(band, Qt::AlignRight,
+                           Texto::tr("Pag.:") + u' ' + QString::number(m_page));
     }
 
     QPagedPaintDevice& m_device;

@@ -8,7 +8,6 @@
 #include <QDate>
 #include <QPageLayout>
 #include <QString>
-
 #include <utility>
 
 class QPagedPaintDevice;
@@ -31,8 +30,8 @@ public:
     QList<std::pair<QString, QString>> headerFields; // label, value ("Empresa:", …)
     QList<ReportColumn> columns;
     const QAbstractItemModel* model = nullptr;
-    int groupColumn = -1;     // model column whose changes start a group; -1 for none
-    QList<int> sumColumns;    // model columns summed per group and in the summary
+    int groupColumn = -1;  // model column whose changes start a group; -1 for none
+    QList<int> sumColumns; // model columns summed per group and in the summary
     bool countInSummary = true;
     QString footerCaption;
     QDate emissionDate = QDate::currentDate();

@@ -278,7 +278,8 @@ QVariant PesquisaBase::rowValue(int row, const QVariant& field) const
         column = field.toInt() - 1;
     }
     if (column < 0 || column >= record.count())
-        throw Error(Texto::tr("Campo de resultado %1 não existe na pesquisa").arg(field.toString()));
+        throw Error(
+            Texto::tr("Campo de resultado %1 não existe na pesquisa").arg(field.toString()));
     return model->index(row, column).data(Qt::EditRole);
 }
 
@@ -631,8 +632,10 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
 void TF_PesquisaGlobal5Report::retranslateUi()
 {
     TF_PesquisaGlobal5::retranslateUi();
-    setToolButtonText(B_MarcarTodos, Texto::tr("Marcar &Todos"), Texto::tr("Marcar todos os registros"));
-    setToolButtonText(B_DesmarcarTodos, Texto::tr("&Desmarcar"), Texto::tr("Desmarcar todos os registros"));
+    setToolButtonText(B_MarcarTodos, Texto::tr("Marcar &Todos"),
+                      Texto::tr("Marcar todos os registros"));
+    setToolButtonText(B_DesmarcarTodos, Texto::tr("&Desmarcar"),
+                      Texto::tr("Desmarcar todos os registros"));
     setToolButtonText(B_InverterSelecao, Texto::tr("In&verter"), Texto::tr("Inverter a seleção"));
     cbAtivo->setText(Texto::tr("Ativo"));
     cbInativo->setText(Texto::tr("Inativo"));
@@ -751,7 +754,8 @@ void TF_PesquisaGlobal5Report::cbSituacaoClick(QCheckBox* changed)
 {
     if (!cbAtivo->isChecked() && !cbInativo->isChecked()) {
         changed->setChecked(true);
-        warn(Texto::tr("Atenção"), Texto::tr("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"), this);
+        warn(Texto::tr("Atenção"),
+             Texto::tr("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"), this);
         return;
     }
     m_proxy->showActive = cbAtivo->isChecked();

@@ -27,7 +27,6 @@ class QSqlQueryModel;
 
 namespace zeran {
 
-
 // Runs sql with values bound and gives the result to model; returns the number of rows. Inside an
 // open transaction the statement runs in a savepoint, so a failing search does not abort the
 // caller's transaction. Error (DatabaseError) on failure; the model keeps its previous rows then.

@@ -23,7 +23,6 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
-
 #include <xlsxwriter.h>
 
 namespace zeran {
@@ -89,7 +88,10 @@ QToolButton* makeToolButton(QWidget* parent, const QString& objectName, Glyph g)
     return b;
 }
 
-bool isMemo(QWidget* w) { return qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w); }
+bool isMemo(QWidget* w)
+{
+    return qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w);
+}
 
 // Enter in a data grid: the next visible column of the same row, from the last back to the first.
 bool nextGridColumn(QAbstractItemView* view)
@@ -130,7 +132,10 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent)
     qApp->installEventFilter(this);
 }
 
-TF_Global_Form5::~TF_Global_Form5() { qApp->removeEventFilter(this); }
+TF_Global_Form5::~TF_Global_Form5()
+{
+    qApp->removeEventFilter(this);
+}
 
 QToolButton* TF_Global_Form5::addToolButton(const QString& objectName, Glyph g)
 {
@@ -160,7 +165,10 @@ void TF_Global_Form5::takeFocusOff()
         w->clearFocus();
 }
 
-bool TF_Global_Form5::FormKeyPress(QKeyEvent*) { return false; }
+bool TF_Global_Form5::FormKeyPress(QKeyEvent*)
+{
+    return false;
+}
 
 bool TF_Global_Form5::moveOnEnter(bool memoKeepsEnter)
 {
@@ -215,9 +223,15 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent)
     TF_Single_Form5::retranslateUi();
 }
 
-void TF_Single_Form5::B_SairClick() { close(); }
+void TF_Single_Form5::B_SairClick()
+{
+    close();
+}
 
-void TF_Single_Form5::Sair1Click() { B_Sair->click(); }
+void TF_Single_Form5::Sair1Click()
+{
+    B_Sair->click();
+}
 
 bool TF_Single_Form5::FormKeyPress(QKeyEvent* event)
 {
@@ -262,13 +276,17 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* parent)
     TF_Consult_Form5::retranslateUi();
 }
 
-void TF_Consult_Form5::B_LocalizaClick() { takeFocusOff(); }
+void TF_Consult_Form5::B_LocalizaClick()
+{
+    takeFocusOff();
+}
 
 void TF_Consult_Form5::retranslateUi()
 {
     TF_Single_Form5::retranslateUi();
     setToolButtonText(B_Localiza, Texto::tr("&Localizar"), Texto::tr("Localiza um registro"));
-    setToolButtonText(b_detalhe, Texto::tr("&Detalhes"), Texto::tr("Exibir detalhes do item selecionado"));
+    setToolButtonText(b_detalhe, Texto::tr("&Detalhes"),
+                      Texto::tr("Exibir detalhes do item selecionado"));
     setToolButtonText(b_imprime, Texto::tr("&Imprime"), Texto::tr("Imprimir os dados da consulta"));
     setToolButtonText(b_grafico, Texto::tr("&Gráfico"), QString());
     B_Sair->setToolTip(Texto::tr("Fechar a janela"));
@@ -398,7 +416,10 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent)
     TF_Print_Form5::retranslateUi();
 }
 
-TF_Print_Form5::~TF_Print_Form5() { delete PrintDialog1; }
+TF_Print_Form5::~TF_Print_Form5()
+{
+    delete PrintDialog1;
+}
 
 void TF_Print_Form5::runGuarded(const std::function<void()>& handler)
 {
@@ -415,9 +436,15 @@ void TF_Print_Form5::runGuarded(const std::function<void()>& handler)
         handler();
 }
 
-void TF_Print_Form5::B_ConfiguraClick() { askPrint(*PrintDialog1, this); }
+void TF_Print_Form5::B_ConfiguraClick()
+{
+    askPrint(*PrintDialog1, this);
+}
 
-void TF_Print_Form5::B_SairClick() { close(); }
+void TF_Print_Form5::B_SairClick()
+{
+    close();
+}
 
 bool TF_Print_Form5::FormKeyPress(QKeyEvent* event)
 {
@@ -437,7 +464,8 @@ void TF_Print_Form5::retranslateUi()
 {
     TF_Global_Form5::retranslateUi();
     setWindowTitle(Texto::tr("Relatorio"));
-    setToolButtonText(B_Visualiza, Texto::tr("&Visualiza"), Texto::tr("Exibir o relatório em vídeo"));
+    setToolButtonText(B_Visualiza, Texto::tr("&Visualiza"),
+                      Texto::tr("Exibir o relatório em vídeo"));
     setToolButtonText(B_Imprime, Texto::tr("&Imprime"), Texto::tr("Imprimir o relatório"));
     setToolButtonText(B_Exportar, Texto::tr("E&xportar"), QString());
     setToolButtonText(B_Envia, Texto::tr("&Envia"), Texto::tr("Enviar E-mail"));
@@ -480,9 +508,10 @@ void TF_Print_Form5::writeSpreadsheet(const QAbstractItemModel& model, const QSt
             case QMetaType::QDate:
             case QMetaType::QDateTime: {
                 const QDateTime dt = v.toDateTime();
-                lxw_datetime value{dt.date().year(), dt.date().month(), dt.date().day(),
-                                   dt.time().hour(), dt.time().minute(),
-                                   dt.time().second() + dt.time().msec() / 1000.0};
+                lxw_datetime value{
+                    dt.date().year(),   dt.date().month(),
+                    dt.date().day(),    dt.time().hour(),
+                    dt.time().minute(), dt.time().second() + dt.time().msec() / 1000.0};
                 worksheet_write_datetime(sheet, row, col, &value,
                                          v.metaType().id() == QMetaType::QDate ? dateFormat
                                                                                : dateTimeFormat);
@@ -505,8 +534,9 @@ void TF_Print_Form5::exportar_excel2(const QAbstractItemModel& model, const QStr
     try {
         writeSpreadsheet(model, caminho);
     } catch (const Error&) {
-        inform(Texto::tr("Informação"), Texto::tr("Erro ao Gerar Arquivo! Por favor verifique se esta "
-                                      "instalado o programa: Office ou OpenOffice."),
+        inform(Texto::tr("Informação"),
+               Texto::tr("Erro ao Gerar Arquivo! Por favor verifique se esta "
+                         "instalado o programa: Office ou OpenOffice."),
                this);
         return;
     }
@@ -517,7 +547,8 @@ void TF_Print_Form5::exportar_excel2(const QAbstractItemModel& model, const QStr
         return;
     if (!openWithDesktop(caminho))
         ask({PromptKind::Warning, Texto::tr(".:: Advertência ::."),
-             Texto::tr("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\rVerifique se algum "
+             Texto::tr(
+                 "Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\rVerifique se algum "
                  "destes softwares estão instalado!"),
              QMessageBox::Ok, QMessageBox::Ok, this});
 }

@@ -14,7 +14,6 @@
 #include <QDialog>
 #include <QPointer>
 #include <QStyledItemDelegate>
-
 #include <functional>
 
 class QAbstractItemModel;

@@ -46,7 +46,8 @@ const QString Q_Parametros = QStringLiteral(R"(SELECT /*PRG# 4814*/ controla_pro
   FROM zeran_pcp.parametros
  WHERE codigo_empresa = :codigo_empresa)");
 
-const QString Q_Processo = QStringLiteral(R"(SELECT LP.id_linha_producao_processo, LP.id_linha_producao,
+const QString Q_Processo =
+    QStringLiteral(R"(SELECT LP.id_linha_producao_processo, LP.id_linha_producao,
        LP.id_processo, P.descricao AS descricao_processo, LP.sequencia,
        LP.pesagem_entrada,
        CASE WHEN LP.pesagem_entrada = 'A' THEN 'Automática' ELSE 'Manual' END AS descricao_entrada,
@@ -158,7 +159,8 @@ const QString Q_Encerramento = QStringLiteral(R"(UPDATE zeran_pcp.ordem_producao
    SET situacao = :SITUACAO
  WHERE id_ordem_producao = :ID_ORDEM_PRODUCAO)");
 
-const QString VerificaSituacaoOP = QStringLiteral(R"(SELECT CASE WHEN (TMP.d_situacao_tabela_pcp = 'Iniciada')
+const QString VerificaSituacaoOP =
+    QStringLiteral(R"(SELECT CASE WHEN (TMP.d_situacao_tabela_pcp = 'Iniciada')
                  AND (NOT TMP.situacao_historico IN ('A', 'E')) THEN 'Programada'
             ELSE TMP.d_situacao_tabela_pcp END AS situacao_tabela_pcp
   FROM (SELECT substr(pkg_historico_horas_tabela_pcp.situacao_tabela_pcp(:ID_TABELA_PCP), 1, 30)
@@ -166,9 +168,9 @@ const QString VerificaSituacaoOP = QStringLiteral(R"(SELECT CASE WHEN (TMP.d_sit
                substr(pkg_historico_horas_tabela_pcp.situacao_historico(:ID_TABELA_PCP), 1, 1)
                    AS situacao_historico) TMP)");
 
-const QString DesativaEntradaProducao = QStringLiteral(
-    "SELECT /*PRG# 7994*/ pkg_historico_horas_tabela_pcp.ativa_desativa("
-    ":p_id_tabela_pcp, :p_motivo_parada, 'E')");
+const QString DesativaEntradaProducao =
+    QStringLiteral("SELECT /*PRG# 7994*/ pkg_historico_horas_tabela_pcp.ativa_desativa("
+                   ":p_id_tabela_pcp, :p_motivo_parada, 'E')");
 
 } // namespace sql
 
@@ -204,16 +206,15 @@ const QList<ColunaOrdem>& colunasOrdem()
          "codigo_produto", 1},
         {"cxGrid1DBBandedTableView1DESCRICAO_PRODUTO", QT_TRANSLATE_NOOP("zeran", "Descrição"),
          "descricao_produto", 1},
-        {"cxGrid1DBBandedTableView1DESC_QUEBRA", QT_TRANSLATE_NOOP("zeran", "O. P."),
-         "desc_quebra", 1},
+        {"cxGrid1DBBandedTableView1DESC_QUEBRA", QT_TRANSLATE_NOOP("zeran", "O. P."), "desc_quebra",
+         1},
         {"cxGrid1DBBandedTableView1QUANTIDADE", QT_TRANSLATE_NOOP("zeran", "Programada"),
          "quantidade", 2},
-        {"cxGrid1DBBandedTableView1PESADAS", QT_TRANSLATE_NOOP("zeran", "Realizada"), "pesadas",
-         2},
+        {"cxGrid1DBBandedTableView1PESADAS", QT_TRANSLATE_NOOP("zeran", "Realizada"), "pesadas", 2},
         {"cxGrid1DBBandedTableView1CODIGO_UNIDADE_MEDIDA", QT_TRANSLATE_NOOP("zeran", "Und."),
          "codigo_unidade_medida", 2},
-        {"cxGrid1DBBandedTableView1Column1", QT_TRANSLATE_NOOP("zeran", "Data Abate"),
-         "data_abate", 3},
+        {"cxGrid1DBBandedTableView1Column1", QT_TRANSLATE_NOOP("zeran", "Data Abate"), "data_abate",
+         3},
         {"cxGrid1DBBandedTableView1PLACA", QT_TRANSLATE_NOOP("zeran", "Placa"), "placa", 3},
         {"cxGrid1DBBandedTableView1SITUACAO_TABELA_PCP", QT_TRANSLATE_NOOP("zeran", "Situação"),
          "situacao_tabela_pcp", 3},
@@ -235,8 +236,7 @@ int colunaOrdem(const char* field)
 
 OrdensModel::OrdensModel(QObject* parent)
     : QAbstractItemModel(parent)
-{
-}
+{}
 
 void OrdensModel::carregar(QList<QSqlRecord> rows, bool agrupado)
 {
@@ -266,7 +266,10 @@ void OrdensModel::setColunaTituloGrupo(int column)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
-void OrdensModel::limpar() { carregar({}, m_grouped); }
+void OrdensModel::limpar()
+{
+    carregar({}, m_grouped);
+}
 
 void OrdensModel::setUtilizaRendimento(bool on)
 {
@@ -338,7 +341,10 @@ int OrdensModel::rowCount(const QModelIndex& parent) const
     return 0;
 }
 
-int OrdensModel::columnCount(const QModelIndex&) const { return int(colunasOrdem().size()); }
+int OrdensModel::columnCount(const QModelIndex&) const
+{
+    return int(colunasOrdem().size());
+}
 
 QVariant OrdensModel::data(const QModelIndex& index, int role) const
 {
@@ -364,7 +370,8 @@ QVariant OrdensModel::data(const QModelIndex& index, int role) const
             return QString();
         if (column.band == 2 && qstrcmp(column.field, "codigo_unidade_medida") != 0)
             return formatFloat(QStringLiteral("##,###,##0"), value.toDouble());
-        if (value.metaType().id() == QMetaType::QDateTime || value.metaType().id() == QMetaType::QDate)
+        if (value.metaType().id() == QMetaType::QDateTime ||
+            value.metaType().id() == QMetaType::QDate)
             return dateToStr(value.toDate());
         return value.toString();
     case Qt::EditRole:
@@ -374,10 +381,9 @@ QVariant OrdensModel::data(const QModelIndex& index, int role) const
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::ForegroundRole:
-        if (const auto color =
-                corTextoOrdem(r->value(QStringLiteral("situacao")).toString(),
-                              r->value(QStringLiteral("situacao_tabela_pcp")).toString(),
-                              m_utilizaRendimento))
+        if (const auto color = corTextoOrdem(
+                r->value(QStringLiteral("situacao")).toString(),
+                r->value(QStringLiteral("situacao_tabela_pcp")).toString(), m_utilizaRendimento))
             return *color;
         return {};
     default:

@@ -6,7 +6,6 @@
 #include <QColor>
 #include <QSqlRecord>
 #include <QStringList>
-
 #include <optional>
 
 namespace zeran {

@@ -1,5 +1,6 @@
 #include "production/pesagemdesossa.h"
 
+#include "forms/login.h"
 #include "host/core/dialogs.h"
 #include "host/core/errors.h"
 #include "host/core/formatsettings.h"
@@ -9,11 +10,10 @@
 #include "host/core/transaction.h"
 #include "host/session/datamodule.h"
 #include "host/session/dbhelpers.h"
-#include "forms/login.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -57,7 +57,10 @@ QList<QSqlRecord> records(Query& q)
     return out;
 }
 
-int col(const char* field) { return colunaOrdem(field); }
+int col(const char* field)
+{
+    return colunaOrdem(field);
+}
 
 } // namespace
 
@@ -188,7 +191,8 @@ TF_PesagemDesossa::TF_PesagemDesossa(QWidget* parent)
     pnlParar->setStyleSheet(QStringLiteral("QFrame#pnlParar { background: rgb(200,0,0); }"));
     btnParar = new QPushButton(pnlParar);
     btnParar->setObjectName(QStringLiteral("btnParar"));
-    for (auto [panel, button] : {std::pair{pnlIniciar, btnIniciar}, std::pair{pnlParar, btnParar}}) {
+    for (auto [panel, button] :
+         {std::pair{pnlIniciar, btnIniciar}, std::pair{pnlParar, btnParar}}) {
         auto* l = new QHBoxLayout(panel);
         l->setContentsMargins(4, 4, 4, 4);
         l->addWidget(button);
@@ -360,7 +364,10 @@ TF_PesagemDesossa::~TF_PesagemDesossa()
         F_PesagemDesossa = nullptr;
 }
 
-void TF_PesagemDesossa::setLiberacao(Liberacao fn) { liberacao() = std::move(fn); }
+void TF_PesagemDesossa::setLiberacao(Liberacao fn)
+{
+    liberacao() = std::move(fn);
+}
 
 void TF_PesagemDesossa::retranslateUi()
 {
@@ -398,7 +405,10 @@ QSqlRecord TF_PesagemDesossa::processoAtual() const
     return m_processos.value(cmbProcessos->currentIndex());
 }
 
-QDate TF_PesagemDesossa::dataProducao() const { return AdrockDateTimeEdit1->date(); }
+QDate TF_PesagemDesossa::dataProducao() const
+{
+    return AdrockDateTimeEdit1->date();
+}
 
 // ---------------------------------------------------------------- show
 
@@ -453,7 +463,8 @@ void TF_PesagemDesossa::FormShow()
     Label7->setText(rendimento ? Texto::tr("Programado") : Texto::tr("Pendente"));
     lblLegendaIniciada->setVisible(rendimento);
 
-    pnlParar->setVisible(m_parametros.value(QStringLiteral("utiliza_controle_paradas")).toInt() == 1);
+    pnlParar->setVisible(m_parametros.value(QStringLiteral("utiliza_controle_paradas")).toInt() ==
+                         1);
     // The production stop control attaches here once it exists.
 }
 
@@ -480,7 +491,8 @@ void TF_PesagemDesossa::ConfiguraLinha()
         grid->addWidget(lblData, 2, 0);
         grid->addWidget(AdrockDateTimeEdit1, 2, 1, Qt::AlignLeft);
         Query q(database(), sql::Q_Processo);
-        q.bind(QStringLiteral("ID_LINHA_PRODUCAO"), linha.value(QStringLiteral("id_linha_producao")));
+        q.bind(QStringLiteral("ID_LINHA_PRODUCAO"),
+               linha.value(QStringLiteral("id_linha_producao")));
         q.exec();
         m_processos = records(q);
         cmbProcessos->clear();
@@ -507,9 +519,11 @@ bool TF_PesagemDesossa::UsaProducaoPorLocal()
     bool porLocal = false;
     const QSqlDatabase db = database();
     tolerateDatabaseError(db, [&] {
-        Query q(db, QStringLiteral("SELECT coalesce(producao_por_local, 0) FROM zeran_pcp.parametros "
-                                   "WHERE codigo_empresa = :codigo_empresa"));
-        q.bind(QStringLiteral("codigo_empresa"), linhaAtual().value(QStringLiteral("codigo_empresa")));
+        Query q(db,
+                QStringLiteral("SELECT coalesce(producao_por_local, 0) FROM zeran_pcp.parametros "
+                               "WHERE codigo_empresa = :codigo_empresa"));
+        q.bind(QStringLiteral("codigo_empresa"),
+               linhaAtual().value(QStringLiteral("codigo_empresa")));
         porLocal = q.scalar().toInt() == 1;
     });
     return porLocal;
@@ -520,12 +534,14 @@ int TF_PesagemDesossa::LocalProducaoUsuario()
     int local = -1;
     const QSqlDatabase db = database();
     tolerateDatabaseError(db, [&] {
-        Query q(db, QStringLiteral(
-                        "SELECT t.id_local_producao FROM zeran_pcp.parametros p "
-                        "JOIN zeran_pcp.local_producao_usuario t ON t.id_parametros = p.id_parametros "
-                        "WHERE p.codigo_empresa = :codigo_empresa "
-                        "AND upper(t.usuario) = upper(zeran.usuario())"));
-        q.bind(QStringLiteral("codigo_empresa"), linhaAtual().value(QStringLiteral("codigo_empresa")));
+        Query q(db,
+                QStringLiteral(
+                    "SELECT t.id_local_producao FROM zeran_pcp.parametros p "
+                    "JOIN zeran_pcp.local_producao_usuario t ON t.id_parametros = p.id_parametros "
+                    "WHERE p.codigo_empresa = :codigo_empresa "
+                    "AND upper(t.usuario) = upper(zeran.usuario())"));
+        q.bind(QStringLiteral("codigo_empresa"),
+               linhaAtual().value(QStringLiteral("codigo_empresa")));
         const QVariant v = q.scalar();
         if (v.isValid() && !v.isNull())
             local = v.toInt();
@@ -538,8 +554,9 @@ int TF_PesagemDesossa::LocalProducaoUsuario()
 void TF_PesagemDesossa::dateCheck()
 {
     if (AdrockDateTimeEdit1->date() > DataHoraServidor().date()) {
-        ask({PromptKind::Error, Texto::tr("Erro"), Texto::tr("Data ordem não pode ser maior que a atual !"),
-             QMessageBox::Ok, QMessageBox::Ok, this});
+        ask({PromptKind::Error, Texto::tr("Erro"),
+             Texto::tr("Data ordem não pode ser maior que a atual !"), QMessageBox::Ok,
+             QMessageBox::Ok, this});
         AdrockDateTimeEdit1->setFocus();
         throw AbortSilently();
     }
@@ -583,9 +600,9 @@ void TF_PesagemDesossa::B_LocalizaClick()
         .bind(QStringLiteral("TERMINAL"), NomeTerminal)
         .bind(QStringLiteral("CONTROLA_PRODUCAO_TERMINAL"), controla)
         .bind(QStringLiteral("ID_PROCESSO"),
-              cmbProcessos->isVisibleTo(this) ? processoAtual().value(QStringLiteral("id_processo"))
-                                                        .toLongLong()
-                                              : 0);
+              cmbProcessos->isVisibleTo(this)
+                  ? processoAtual().value(QStringLiteral("id_processo")).toLongLong()
+                  : 0);
     const bool filtra = pnlFiltraSituacao->isVisibleTo(this);
     auto situacao = [](QCheckBox* box, const char* text) {
         return box->isChecked() ? QString::fromUtf8(text) : QStringLiteral("X");
@@ -595,9 +612,8 @@ void TF_PesagemDesossa::B_LocalizaClick()
         .bind(QStringLiteral("ATIVA"), situacao(chkIniciado, "Ativa"))
         .bind(QStringLiteral("DESATIVADA"), situacao(chkEncerrada, "Desativada"));
     q.exec();
-    Q_PesagemDesossa->carregar(records(q),
-                               linha.value(QStringLiteral("tipo_processo")).toString() ==
-                                   QLatin1String("I"));
+    Q_PesagemDesossa->carregar(
+        records(q), linha.value(QStringLiteral("tipo_processo")).toString() == QLatin1String("I"));
     Q_PesagemDesossaAfterOpen();
     selecionarPrimeira();
 
@@ -659,10 +675,10 @@ void TF_PesagemDesossa::selecionarPrimeira()
 void TF_PesagemDesossa::Q_PesagemDesossaAfterScroll()
 {
     const QSqlRecord* ordem = ordemAtual();
-    b_imprime->setEnabled(ordem &&
-                          ordem->value(QStringLiteral("situacao")).toString() == QLatin1String("A"));
-    DBMemo1->setPlainText(ordem ? ordem->value(QStringLiteral("observacao_ordem_producao")).toString()
-                                : QString());
+    b_imprime->setEnabled(ordem && ordem->value(QStringLiteral("situacao")).toString() ==
+                                       QLatin1String("A"));
+    DBMemo1->setPlainText(
+        ordem ? ordem->value(QStringLiteral("observacao_ordem_producao")).toString() : QString());
 }
 
 void TF_PesagemDesossa::Q_Parametro_BalancaAfterOpen()
@@ -678,13 +694,25 @@ void TF_PesagemDesossa::DBLookupComboBox2CloseUp()
     B_LocalizaClick();
 }
 
-void TF_PesagemDesossa::cmbProcessosCloseUp() { B_LocalizaClick(); }
+void TF_PesagemDesossa::cmbProcessosCloseUp()
+{
+    B_LocalizaClick();
+}
 
-void TF_PesagemDesossa::AdrockDateTimeEdit1Exit() { dateCheck(); }
+void TF_PesagemDesossa::AdrockDateTimeEdit1Exit()
+{
+    dateCheck();
+}
 
-void TF_PesagemDesossa::AdrockDateTimeEdit1PropertiesChange() { B_LocalizaClick(); }
+void TF_PesagemDesossa::AdrockDateTimeEdit1PropertiesChange()
+{
+    B_LocalizaClick();
+}
 
-void TF_PesagemDesossa::chkProgramadaClick() { B_LocalizaClick(); }
+void TF_PesagemDesossa::chkProgramadaClick()
+{
+    B_LocalizaClick();
+}
 
 // ---------------------------------------------------------------- actions
 
@@ -705,7 +733,8 @@ void TF_PesagemDesossa::b_detalheClick()
         ordem ? ordem->value(QStringLiteral("situacao_tabela_pcp")).toString() : QString();
     if (situacao != QLatin1String("Iniciada")) {
         warn(Texto::tr("Atenção"),
-             Texto::tr("Operação não permitida! Esta Ordem de Produção não foi iniciada pelo Controle "
+             Texto::tr(
+                 "Operação não permitida! Esta Ordem de Produção não foi iniciada pelo Controle "
                  "da Produção. "),
              this);
         throw AbortSilently();
@@ -726,13 +755,13 @@ void TF_PesagemDesossa::B_EncerraClick()
     QString texto = QStringLiteral("ENCERRAMENTO MANUAL - SITUACAO ANTERIOR: ") + situacao +
                     QStringLiteral(" ");
     QString liberadoPor;
-    const bool liberado = liberacao() ? liberacao()(this, &liberadoPor)
-                                      : liberarComLogin(this, &liberadoPor);
+    const bool liberado =
+        liberacao() ? liberacao()(this, &liberadoPor) : liberarComLogin(this, &liberadoPor);
     if (!liberado)
         return;
     const auto jaEncerrada = [this] {
-        inform(Texto::tr("Informação"), Texto::tr("Ordem Já Encerrada ou Finalizada Automaticamente!"),
-               this);
+        inform(Texto::tr("Informação"),
+               Texto::tr("Ordem Já Encerrada ou Finalizada Automaticamente!"), this);
     };
     if (situacao == QLatin1String("A")) {
         jaEncerrada();
@@ -810,14 +839,15 @@ void TF_PesagemDesossa::B_EncerrarOPClick()
         warn(Texto::tr("Atenção"),
              Texto::tr("Atenção!") + Texto::tr("A OP ") + idText +
                  Texto::tr(" pode ter sido alterada por outro programa e não está com a situação "
-                     "correta! Para prosseguir é necessário atualizar a tela."),
+                           "correta! Para prosseguir é necessário atualizar a tela."),
              this);
         B_LocalizaClick();
         throw AbortSilently();
     }
     if (situacaoGrid != QLatin1String("Iniciada")) {
         ask({PromptKind::Error, Texto::tr("Erro"),
-             Texto::tr("Atenção! A O. P. ") + idText + Texto::tr(" não esta iniciada. Por favor, verifique!"),
+             Texto::tr("Atenção! A O. P. ") + idText +
+                 Texto::tr(" não esta iniciada. Por favor, verifique!"),
              QMessageBox::Ok, QMessageBox::Ok, this});
         return;
     }
@@ -825,8 +855,14 @@ void TF_PesagemDesossa::B_EncerrarOPClick()
     B_LocalizaClick();
 }
 
-void TF_PesagemDesossa::btnPararClick() { naoDisponivel(this, Texto::tr("O controle de paradas")); }
+void TF_PesagemDesossa::btnPararClick()
+{
+    naoDisponivel(this, Texto::tr("O controle de paradas"));
+}
 
-void TF_PesagemDesossa::b_imprimeClick() { naoDisponivel(this, Texto::tr("O relatório de pesagens")); }
+void TF_PesagemDesossa::b_imprimeClick()
+{
+    naoDisponivel(this, Texto::tr("O relatório de pesagens"));
+}
 
 } // namespace zeran

@@ -8,7 +8,6 @@
 
 #include <QDate>
 #include <QSqlRecord>
-
 #include <functional>
 
 class QCheckBox;
@@ -34,11 +33,11 @@ public:
     ~TF_PesagemDesossa() override;
 
     // ---- the station's context (read-only)
-    const QSqlRecord* ordemAtual() const;   // current row of Q_PesagemDesossa, or null
-    QSqlRecord linhaAtual() const;          // current row of Q_Linha
-    const QSqlRecord& parametros() const { return m_parametros; }           // Q_Parametros
+    const QSqlRecord* ordemAtual() const; // current row of Q_PesagemDesossa, or null
+    QSqlRecord linhaAtual() const;        // current row of Q_Linha
+    const QSqlRecord& parametros() const { return m_parametros; }             // Q_Parametros
     const QSqlRecord& parametroBalanca() const { return m_parametroBalanca; } // Q_Parametro_Balanca
-    QSqlRecord processoAtual() const;       // current row of Q_Processo (empty when hidden)
+    QSqlRecord processoAtual() const; // current row of Q_Processo (empty when hidden)
     QDate dataProducao() const;
     const QString& nomeTerminal() const { return NomeTerminal; }
     const QString& aliasTerminal() const { return AliasTerminal; }

@@ -5,8 +5,8 @@
 #include "host/entry/zeran_producao.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QComboBox>
+#include <QCommandLineParser>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -44,8 +44,8 @@ bool askLogin(Login& login)
     password->setEchoMode(QLineEdit::Password);
     password->setPlaceholderText(QStringLiteral("(vazio: arquivo de senhas do libpq)"));
     auto* language = new QComboBox;
-    language->addItems({QStringLiteral("Português"), QStringLiteral("Español"),
-                        QStringLiteral("English")});
+    language->addItems(
+        {QStringLiteral("Português"), QStringLiteral("Español"), QStringLiteral("English")});
     language->setCurrentIndex(login.language - 1);
     form->addRow(QStringLiteral("Servidor"), host);
     form->addRow(QStringLiteral("Porta"), port);
@@ -100,7 +100,8 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Stand-in ERP host for the production entry"));
     parser.addHelpOption();
-    const QCommandLineOption hostOpt(QStringLiteral("host"), QStringLiteral("Server or socket folder"),
+    const QCommandLineOption hostOpt(QStringLiteral("host"),
+                                     QStringLiteral("Server or socket folder"),
                                      QStringLiteral("host"), qEnvironmentVariable("PGHOST"));
     const QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("Port"),
                                      QStringLiteral("port"),
@@ -138,8 +139,9 @@ int main(int argc, char** argv)
         login.password.clear();
         if (db.open())
             break;
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("ERP"),
-                        QStringLiteral("Não foi possível conectar:\n%1").arg(db.lastError().text()));
+        QMessageBox box(
+            QMessageBox::Warning, QStringLiteral("ERP"),
+            QStringLiteral("Não foi possível conectar:\n%1").arg(db.lastError().text()));
         box.exec();
         if (parser.isSet(noAsk))
             return 1;

@@ -55,14 +55,16 @@ QMessageBox::Icon iconFor(PromptKind kind)
 
 int WidgetPrompter::message(const Prompt& prompt)
 {
-    QMessageBox box(iconFor(prompt.kind), prompt.title, prompt.text, prompt.buttons,
-                    prompt.parent);
+    QMessageBox box(iconFor(prompt.kind), prompt.title, prompt.text, prompt.buttons, prompt.parent);
     if (prompt.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(prompt.defaultButton);
     return box.exec();
 }
 
-int WidgetPrompter::execDialog(QDialog& dialog, const Prompt&) { return dialog.exec(); }
+int WidgetPrompter::execDialog(QDialog& dialog, const Prompt&)
+{
+    return dialog.exec();
+}
 
 QString WidgetPrompter::fileName(const FilePrompt& prompt)
 {
@@ -103,7 +105,10 @@ PromptEvents& PromptEvents::instance()
     return events;
 }
 
-bool promptOpen() { return openCount() > 0; }
+bool promptOpen()
+{
+    return openCount() > 0;
+}
 
 int ask(const Prompt& prompt)
 {

@@ -18,7 +18,16 @@ class QWidget;
 
 namespace zeran {
 
-enum class PromptKind { Information, Warning, Error, Question, Dialog, File, Print };
+enum class PromptKind
+{
+    Information,
+    Warning,
+    Error,
+    Question,
+    Dialog,
+    File,
+    Print
+};
 
 struct Prompt
 {
@@ -32,7 +41,11 @@ struct Prompt
 
 struct FilePrompt
 {
-    enum Mode { Open, Save } mode = Save;
+    enum Mode
+    {
+        Open,
+        Save
+    } mode = Save;
     QString title;
     QString directory;
     QString filter;

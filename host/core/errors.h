@@ -4,7 +4,6 @@
 // action with AbortSilently, which no boundary ever shows.
 
 #include <QString>
-
 #include <exception>
 
 namespace zeran {

@@ -2,10 +2,9 @@
 
 #include "host/core/errors.h"
 
-#include <QRegularExpression>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QStringList>
-
 #include <cmath>
 #include <vector>
 
@@ -291,6 +290,9 @@ QString displayText(const QVariant& value, const FormatSettings& fs)
     }
 }
 
-double roundHalfEven(double value) { return std::nearbyint(value); }
+double roundHalfEven(double value)
+{
+    return std::nearbyint(value);
+}
 
 } // namespace zeran

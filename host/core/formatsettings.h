@@ -8,9 +8,8 @@
 // positive;negative;zero), rounding the decimal text half away from zero at 15 significant digits.
 
 #include <QDate>
-#include <QVariant>
 #include <QString>
-
+#include <QVariant>
 #include <optional>
 
 namespace zeran {

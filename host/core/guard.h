@@ -6,7 +6,6 @@
 
 #include <QObject>
 #include <QString>
-
 #include <exception>
 #include <functional>
 #include <type_traits>
@@ -26,8 +25,7 @@ QString exceptionText(std::exception_ptr error) noexcept;
 void reportException(std::exception_ptr error) noexcept;
 
 // Runs work; returns false when it ended by an exception (shown, unless it was the silent abort).
-template <typename Work>
-bool guarded(Work&& work) noexcept
+template <typename Work> bool guarded(Work&& work) noexcept
 {
     try {
         std::forward<Work>(work)();

@@ -6,7 +6,6 @@
 #include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QTranslator>
-
 #include <memory>
 
 namespace zeran {
@@ -102,7 +101,10 @@ void setActiveLanguage(Language language)
     }
 }
 
-Language activeLanguage() { return state().active; }
+Language activeLanguage()
+{
+    return state().active;
+}
 
 void clearLanguage()
 {

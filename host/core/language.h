@@ -7,7 +7,12 @@
 
 namespace zeran {
 
-enum class Language { Portuguese = 1, Spanish = 2, English = 3 };
+enum class Language
+{
+    Portuguese = 1,
+    Spanish = 2,
+    English = 3
+};
 
 // Unknown numbers fall back to Portuguese.
 Language languageFromNumber(int number);

@@ -13,6 +13,9 @@ QString configDir()
     return dir;
 }
 
-QString configFile(const QString& name) { return configDir() + u'/' + name; }
+QString configFile(const QString& name)
+{
+    return configDir() + u'/' + name;
+}
 
 } // namespace zeran

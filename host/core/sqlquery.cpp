@@ -12,8 +12,14 @@ Q_LOGGING_CATEGORY(lcSql, "zeran.sql")
 
 namespace {
 
-bool isIdentStart(QChar c) { return c.isLetter() || c == u'_'; }
-bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+bool isIdentStart(QChar c)
+{
+    return c.isLetter() || c == u'_';
+}
+bool isIdentChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
 
 // Index just past the closing quote of a '…' literal starting at i ('' is an escaped quote;
 // backslash escapes only in E'…').
@@ -207,7 +213,10 @@ Query::Query(const QSqlDatabase& db, const QString& sql, Option option)
         raiseSqlError(m_query.lastError(), m_sql);
 }
 
-bool Query::hasParam(const QString& name) const { return m_parsed.params.contains(name.toUpper()); }
+bool Query::hasParam(const QString& name) const
+{
+    return m_parsed.params.contains(name.toUpper());
+}
 
 Query& Query::bind(const QString& name, const QVariant& value, BindMode mode)
 {

@@ -47,8 +47,16 @@ QString quoteIdentifier(const QString& name);
 class Query
 {
 public:
-    enum Option { Strict = 0, UnboundIsNull = 1 };
-    enum BindMode { EmptyAsNull, KeepEmpty };
+    enum Option
+    {
+        Strict = 0,
+        UnboundIsNull = 1
+    };
+    enum BindMode
+    {
+        EmptyAsNull,
+        KeepEmpty
+    };
 
     Query(const QSqlDatabase& db, const QString& sql, Option option = Strict);
 

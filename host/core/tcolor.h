@@ -11,6 +11,9 @@ constexpr QRgb rgbFromTColor(quint32 bgr)
     return qRgb(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
-inline QColor fromTColor(quint32 bgr) { return QColor(rgbFromTColor(bgr)); }
+inline QColor fromTColor(quint32 bgr)
+{
+    return QColor(rgbFromTColor(bgr));
+}
 
 } // namespace zeran

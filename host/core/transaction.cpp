@@ -5,7 +5,6 @@
 
 #include <QSqlDriver>
 #include <QSqlError>
-
 #include <atomic>
 #include <libpq-fe.h>
 
@@ -15,8 +14,8 @@ pg_conn* pgConnection(const QSqlDatabase& db)
 {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
     // libpq's PGconn is "struct pg_conn"; the driver registers the pointer under that name.
-    if (!handle.isValid() || (qstrcmp(handle.typeName(), "pg_conn*") != 0 &&
-                              qstrcmp(handle.typeName(), "PGconn*") != 0))
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
         return nullptr;
     return *static_cast<PGconn* const*>(handle.data());
 }
@@ -37,7 +36,10 @@ bool inTransaction(const QSqlDatabase& db)
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
 }
 
-bool transactionAborted(const QSqlDatabase& db) { return transactionStatus(db) == PQTRANS_INERROR; }
+bool transactionAborted(const QSqlDatabase& db)
+{
+    return transactionStatus(db) == PQTRANS_INERROR;
+}
 
 namespace {
 QString nextSavepointName()

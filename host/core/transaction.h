@@ -10,7 +10,6 @@
 
 #include <QSqlDatabase>
 #include <QString>
-
 #include <functional>
 
 struct pg_conn; // libpq's PGconn

@@ -1,10 +1,9 @@
 // The library's exported functions. Each runs guarded: an exception never crosses into the host.
 
-#include "host/entry/zeran_producao.h"
-
 #include "forms/search.h"
 #include "host/core/dialogs.h"
 #include "host/core/guard.h"
+#include "host/entry/zeran_producao.h"
 #include "host/session/datamodule.h"
 #include "host/session/library.h"
 #include "host/ui/erro.h"
@@ -15,7 +14,6 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QSqlDatabase>
-
 #include <memory>
 
 #define ZERAN_EXPORT extern "C" __attribute__((visibility("default")))

@@ -52,7 +52,10 @@ void TDataModule_Library::setActiveLanguage(int number)
     zeran::setActiveLanguage(languageFromNumber(number));
 }
 
-int TDataModule_Library::activeLanguage() const { return int(zeran::activeLanguage()); }
+int TDataModule_Library::activeLanguage() const
+{
+    return int(zeran::activeLanguage());
+}
 
 QSqlDatabase database(const QString& name)
 {

@@ -17,7 +17,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSysInfo>
-
 #include <functional>
 
 namespace zeran {
@@ -95,7 +94,9 @@ QDateTime DataHoraServidor()
 
 QString UsuarioBanco()
 {
-    return Query(database(), QStringLiteral("SELECT zeran.usuario() AS \"USER\"")).scalar().toString();
+    return Query(database(), QStringLiteral("SELECT zeran.usuario() AS \"USER\""))
+        .scalar()
+        .toString();
 }
 
 QVariant EmpresaAtual()

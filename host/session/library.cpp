@@ -37,8 +37,8 @@ bool checkServerClock(const QDateTime& local)
     if (serverClockAcceptable(DataHoraServidor(), local))
         return true;
     warn(QCoreApplication::translate("zeran", "Atenção"),
-         QCoreApplication::translate("zeran",
-                                     "Data/hora do servidor é muito diferente do computador local."));
+         QCoreApplication::translate(
+             "zeran", "Data/hora do servidor é muito diferente do computador local."));
     return false;
 }
 

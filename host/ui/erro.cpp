@@ -150,7 +150,10 @@ QString TF_Erro::translatedText(const QString& raw)
     return translated;
 }
 
-void TF_Erro::Translate(std::exception_ptr error) { Translate(exceptionText(error)); }
+void TF_Erro::Translate(std::exception_ptr error)
+{
+    Translate(exceptionText(error));
+}
 
 void TF_Erro::Translate(const QString& exceptionText)
 {
@@ -180,7 +183,8 @@ void TF_Erro::accountingPath()
     // Always: the user has seen them, or could not; either way the list starts empty again.
     try {
         Transaction tr(db);
-        Query(db, QStringLiteral("SELECT pkg_inconsistencia_contabil.zera_inconsistencia()")).exec();
+        Query(db, QStringLiteral("SELECT pkg_inconsistencia_contabil.zera_inconsistencia()"))
+            .exec();
         Query(db, QStringLiteral("DELETE FROM zeran_fis.inconsistencia_contabilizacao")).exec();
         tr.commit();
     } catch (const std::exception& e) {
@@ -188,7 +192,10 @@ void TF_Erro::accountingPath()
     }
 }
 
-void TF_Erro::SpeedButton1Click() { accept(); }
+void TF_Erro::SpeedButton1Click()
+{
+    accept();
+}
 
 QString TF_Erro::technicalText() const
 {

@@ -5,7 +5,6 @@
 // inconsistencies are listed instead, and cleared afterwards in every case.
 
 #include <QDialog>
-
 #include <exception>
 
 class QAction;

@@ -26,7 +26,16 @@ struct Texto
 };
 
 // Columns of Q_Inconsistencia as the grid and the report show them.
-enum Column { Empresa, Data, Chave, Especie, Documento, Descricao, DescricaoErro };
+enum Column
+{
+    Empresa,
+    Data,
+    Chave,
+    Especie,
+    Documento,
+    Descricao,
+    DescricaoErro
+};
 
 } // namespace
 
@@ -37,7 +46,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     B_Imprime = addToolButton(QStringLiteral("B_Imprime"), Glyph::Print);
     // The exit button stays last.
     ToolBar1->layout()->removeWidget(B_Sair);
-    static_cast<QBoxLayout*>(ToolBar1->layout())->insertWidget(ToolBar1->layout()->count() - 1, B_Sair);
+    static_cast<QBoxLayout*>(ToolBar1->layout())
+        ->insertWidget(ToolBar1->layout()->count() - 1, B_Sair);
     auto* layout = new QVBoxLayout(clientArea());
     cxGrid1 = new QTableView(clientArea());
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
@@ -84,7 +94,8 @@ BandReport TF_ProcessarContabilizacaoInconsistencia::Relatorio() const
 {
     BandReport r;
     r.title = Texto::tr("Relação Inconsistências Contabilização");
-    r.headerFields = {{Texto::tr("Empresa:"), sEmpresaContabil}, {Texto::tr("Período:"), sPeriodoContabil}};
+    r.headerFields = {{Texto::tr("Empresa:"), sEmpresaContabil},
+                      {Texto::tr("Período:"), sPeriodoContabil}};
     r.columns = {{Texto::tr("Empresa"), Empresa, 16, Qt::AlignLeft, false},
                  {Texto::tr("Data"), Data, 34, Qt::AlignLeft, false},
                  {Texto::tr("Chave"), Chave, 24, Qt::AlignLeft, false},
@@ -111,8 +122,9 @@ void TF_ProcessarContabilizacaoInconsistencia::retranslateUi()
     TF_Single_Form5::retranslateUi();
     setWindowTitle(Texto::tr("Inconsistências Contábeis"));
     setToolButtonText(B_Imprime, Texto::tr("&Imprime"), Texto::tr("Imprimir o relatório"));
-    const QStringList titles = {Texto::tr("Empresa"), Texto::tr("Data"),     Texto::tr("Chave"),
-                                Texto::tr("Espécie"), Texto::tr("Documento"), Texto::tr("Descrição")};
+    const QStringList titles = {Texto::tr("Empresa"),   Texto::tr("Data"),
+                                Texto::tr("Chave"),     Texto::tr("Espécie"),
+                                Texto::tr("Documento"), Texto::tr("Descrição")};
     for (int c = 0; c < titles.size(); ++c)
         Q_Inconsistencia->setHeaderData(c, Qt::Horizontal, titles[c]);
     lbTotal->setText(Texto::tr("Total:") + u' ' + QString::number(Q_Inconsistencia->rowCount()));

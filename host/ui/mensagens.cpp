@@ -29,8 +29,7 @@ const QColor kNavy(0, 0, 128);
 constexpr int kBotaoFonte = 16;
 
 // Title bar only: the operator answers with the dialog's own buttons.
-constexpr Qt::WindowFlags kSemIcones =
-    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+constexpr Qt::WindowFlags kSemIcones = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
 QFrame* painel(QWidget* parent, const QString& name)
 {
@@ -221,8 +220,8 @@ TF_Mensagem::TF_Mensagem(QWidget* parent)
                          &Label7, &Label8, &Label9, &Label10, &Label11};
     for (int i = 0; i < 11; ++i) {
         const bool caption = i % 2 == 0 && i < 10;
-        QLabel* l = rotulo(Panel1, QStringLiteral("Label%1").arg(i + 1), caption ? 16 : 18,
-                           !caption);
+        QLabel* l =
+            rotulo(Panel1, QStringLiteral("Label%1").arg(i + 1), caption ? 16 : 18, !caption);
         l->hide();
         *labels[i] = l;
         if (i < 10)
@@ -284,15 +283,24 @@ void TF_Mensagem::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
 }
 
-void TF_Mensagem::setCaption(const QString& caption) { m_caption->setText(caption); }
+void TF_Mensagem::setCaption(const QString& caption)
+{
+    m_caption->setText(caption);
+}
 
-QString TF_Mensagem::caption() const { return m_caption->text(); }
+QString TF_Mensagem::caption() const
+{
+    return m_caption->text();
+}
 
-void TF_Mensagem::setCaptionFontSize(int pointSize) { setPointSize(m_caption, pointSize); }
+void TF_Mensagem::setCaptionFontSize(int pointSize)
+{
+    setPointSize(m_caption, pointSize);
+}
 
 QList<QLabel*> TF_Mensagem::detailLabels() const
 {
-    return {Label1, Label2, Label3, Label4, Label5, Label6,
+    return {Label1, Label2, Label3, Label4,  Label5, Label6,
             Label7, Label8, Label9, Label10, Label11};
 }
 
@@ -346,7 +354,10 @@ void TF_Mensagem::SpeedButton2Click()
     done(QDialog::Accepted);
 }
 
-void TF_Mensagem::SpeedButton1Click() { done(QDialog::Accepted); }
+void TF_Mensagem::SpeedButton1Click()
+{
+    done(QDialog::Accepted);
+}
 
 void TF_Mensagem::SpeedButton3Click()
 {
@@ -354,9 +365,15 @@ void TF_Mensagem::SpeedButton3Click()
     done(QDialog::Rejected);
 }
 
-void TF_Mensagem::btnOkMsgClick() { done(QDialog::Accepted); }
+void TF_Mensagem::btnOkMsgClick()
+{
+    done(QDialog::Accepted);
+}
 
-void TF_Mensagem::SomErro() { zeran::SomErro(); }
+void TF_Mensagem::SomErro()
+{
+    zeran::SomErro();
+}
 
 void MostraMensagemLinhas(const QString& mensagem, int tamanhoFonte)
 {
@@ -430,7 +447,10 @@ void TF_ImpressaoEtiquetasMensagem::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
 }
 
-void TF_ImpressaoEtiquetasMensagem::FormCreate() { resultado = 0; }
+void TF_ImpressaoEtiquetasMensagem::FormCreate()
+{
+    resultado = 0;
+}
 
 void TF_ImpressaoEtiquetasMensagem::showEvent(QShowEvent* event)
 {
@@ -439,7 +459,10 @@ void TF_ImpressaoEtiquetasMensagem::showEvent(QShowEvent* event)
     ajustarAoTexto(this);
 }
 
-void TF_ImpressaoEtiquetasMensagem::FormShow() { SomErro(); }
+void TF_ImpressaoEtiquetasMensagem::FormShow()
+{
+    SomErro();
+}
 
 void TF_ImpressaoEtiquetasMensagem::takeFocusOff()
 {
@@ -487,7 +510,10 @@ void TF_ImpressaoEtiquetasMensagem::reject()
     guarded([this] { SpeedButton3Click(); });
 }
 
-void TF_ImpressaoEtiquetasMensagem::SomErro() { zeran::SomErro(); }
+void TF_ImpressaoEtiquetasMensagem::SomErro()
+{
+    zeran::SomErro();
+}
 
 // ---------------------------------------------------------------- TCF_MensagensPesagemDesossa
 
@@ -572,7 +598,10 @@ void TF_MensagensPesagemDesossa::FormShow()
     m_cancelou = false;
 }
 
-void TF_MensagensPesagemDesossa::FormClose() { m_cancelou = true; }
+void TF_MensagensPesagemDesossa::FormClose()
+{
+    m_cancelou = true;
+}
 
 void TF_MensagensPesagemDesossa::closeEvent(QCloseEvent* event)
 {

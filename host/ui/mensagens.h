@@ -12,7 +12,6 @@
 #include "forms/templates.h"
 
 #include <QDialog>
-
 #include <functional>
 
 class QFrame;
@@ -22,7 +21,11 @@ class QPushButton;
 namespace zeran {
 
 // Results of the buttons that answer Sim / Não (besides QDialog::Accepted and Rejected).
-enum ResultadoMensagem { mrSim = 6, mrNao = 7 };
+enum ResultadoMensagem
+{
+    mrSim = 6,
+    mrNao = 7
+};
 
 // ---------------------------------------------------------------- TF_MensagemPadrao
 

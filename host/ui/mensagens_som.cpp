@@ -58,11 +58,17 @@ AudioPlayer& audioPlayer()
 
 SomErroPlayer* g_player = nullptr;
 
-SomErroPlayer& player() { return g_player ? *g_player : audioPlayer(); }
+SomErroPlayer& player()
+{
+    return g_player ? *g_player : audioPlayer();
+}
 
 } // namespace
 
-QString somErroPadrao() { return QStringLiteral(":/zeran/sounds/erro.wav"); }
+QString somErroPadrao()
+{
+    return QStringLiteral(":/zeran/sounds/erro.wav");
+}
 
 QString arquivoSomErro()
 {
@@ -98,6 +104,9 @@ SomErroPlayer* setSomErroPlayer(SomErroPlayer* p)
     return previous;
 }
 
-void liberarSomErro() { audioPlayer().release(); }
+void liberarSomErro()
+{
+    audioPlayer().release();
+}
 
 } // namespace zeran

@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QSqlDriver>
 #include <QToolButton>
-
 #include <libpq-fe.h>
 
 using namespace zeran;
@@ -75,22 +74,21 @@ class TestLogin : public QObject
     bool liberar(const QString& usuario, const QString& digitada, QString* quem,
                  qint64* userCode = nullptr, Qt::Key tecla = Qt::Key_Return)
     {
-        prompts->answerDialog("F_LoginLiberacaoPesagemDesossa", QDialog::Accepted,
-                              [&](QDialog& d) {
-                                  auto& f = static_cast<TF_LoginLiberacaoPesagemDesossa&>(d);
-                                  f.show(); // FormActivate
-                                  QVERIFY(QTest::qWaitForWindowActive(&f));
-                                  QCOMPARE(f.Edit1->text(), QStringLiteral("OPERADOR"));
-                                  QCOMPARE(QApplication::focusWidget(), f.Edit2);
-                                  if (!usuario.isNull())
-                                      f.Edit1->setText(usuario);
-                                  QTest::keyClicks(f.Edit2, digitada);
-                                  QTest::keyClick(f.Edit2, tecla);
-                                  QVERIFY(!f.isVisible());
-                                  QVERIFY(f.Edit2->text().isEmpty());
-                                  if (userCode)
-                                      *userCode = f.UserCode;
-                              });
+        prompts->answerDialog("F_LoginLiberacaoPesagemDesossa", QDialog::Accepted, [&](QDialog& d) {
+            auto& f = static_cast<TF_LoginLiberacaoPesagemDesossa&>(d);
+            f.show(); // FormActivate
+            QVERIFY(QTest::qWaitForWindowActive(&f));
+            QCOMPARE(f.Edit1->text(), QStringLiteral("OPERADOR"));
+            QCOMPARE(QApplication::focusWidget(), f.Edit2);
+            if (!usuario.isNull())
+                f.Edit1->setText(usuario);
+            QTest::keyClicks(f.Edit2, digitada);
+            QTest::keyClick(f.Edit2, tecla);
+            QVERIFY(!f.isVisible());
+            QVERIFY(f.Edit2->text().isEmpty());
+            if (userCode)
+                *userCode = f.UserCode;
+        });
         return liberarComLogin(nullptr, quem);
     }
 
@@ -137,13 +135,18 @@ private slots:
         QTest::addColumn<QString>("senhaDe"); // whose password is typed ("" none)
         QTest::addColumn<bool>("aceita");
         QTest::addColumn<QString>("verificado");
-        QTest::newRow("supervisor") << "supervisor" << "supervisor" << true << "SUPERVISOR";
-        QTest::newRow("supervisor as the ERP spells it")
-            << "SUPERVISOR" << "supervisor" << true << "SUPERVISOR";
-        QTest::newRow("operator, own password") << "OPERADOR" << "operador" << true << "OPERADOR";
-        QTest::newRow("wrong password") << "supervisor" << "errada" << false << "";
-        QTest::newRow("another's password") << "supervisor" << "operador" << false << "";
-        QTest::newRow("unknown user") << "ninguem_com_este_nome" << "supervisor" << false << "";
+        QTest::newRow("supervisor") << "supervisor"
+                                    << "supervisor" << true << "SUPERVISOR";
+        QTest::newRow("supervisor as the ERP spells it") << "SUPERVISOR"
+                                                         << "supervisor" << true << "SUPERVISOR";
+        QTest::newRow("operator, own password") << "OPERADOR"
+                                                << "operador" << true << "OPERADOR";
+        QTest::newRow("wrong password") << "supervisor"
+                                        << "errada" << false << "";
+        QTest::newRow("another's password") << "supervisor"
+                                            << "operador" << false << "";
+        QTest::newRow("unknown user") << "ninguem_com_este_nome"
+                                      << "supervisor" << false << "";
         // libpq would fill an empty password from the station's password file: here the
         // harness's own superuser is in it.
         QTest::newRow("empty password") << qEnvironmentVariable("PGUSER") << "" << false << "";
@@ -189,8 +192,8 @@ private slots:
         QCOMPARE(s.host, QString::fromLocal8Bit(PQhost(conn)));
         QCOMPARE(s.port, QString(PQport(conn)).toInt());
         QCOMPARE(s.database, t->name());
-        DataModule_Library->setParams({"SERVER NAME=192.0.2.1", "DATABASE NAME=outra",
-                                       "USER NAME=supervisor"});
+        DataModule_Library->setParams(
+            {"SERVER NAME=192.0.2.1", "DATABASE NAME=outra", "USER NAME=supervisor"});
         QString quem;
         QVERIFY(liberar("SUPERVISOR", TestDatabase::loginPassword("supervisor"), &quem));
         QCOMPARE(quem, QStringLiteral("SUPERVISOR"));
@@ -201,11 +204,16 @@ private slots:
     {
         QTest::addColumn<QString>("digitado");
         QTest::addColumn<QString>("login");
-        QTest::newRow("as the ERP spells it") << "SUPERVISOR" << "supervisor";
-        QTest::newRow("mixed case") << "Supervisor" << "supervisor";
-        QTest::newRow("a role as typed") << "operador" << "operador";
-        QTest::newRow("no such role") << "NINGUEM" << "NINGUEM";
-        QTest::newRow("not a login (group role)") << "ZERAN_USER" << "ZERAN_USER";
+        QTest::newRow("as the ERP spells it") << "SUPERVISOR"
+                                              << "supervisor";
+        QTest::newRow("mixed case") << "Supervisor"
+                                    << "supervisor";
+        QTest::newRow("a role as typed") << "operador"
+                                         << "operador";
+        QTest::newRow("no such role") << "NINGUEM"
+                                      << "NINGUEM";
+        QTest::newRow("not a login (group role)") << "ZERAN_USER"
+                                                  << "ZERAN_USER";
     }
     void nomeDoLogin()
     {
@@ -225,19 +233,25 @@ private slots:
         QTest::addColumn<QString>("userCodeDe"); // role whose id UserCode is, "" for 0
         const QString sup = TestDatabase::loginPassword("supervisor");
         const QString op = TestDatabase::loginPassword("operador");
-        QTest::newRow("supervisor releases")
-            << "SUPERVISOR" << sup << true << "SUPERVISOR" << "supervisor";
+        QTest::newRow("supervisor releases") << "SUPERVISOR" << sup << true << "SUPERVISOR"
+                                             << "supervisor";
         // ALL_USERS spells names in upper case: a name typed otherwise has no user id.
         QTest::newRow("supervisor typed in lower case")
-            << "supervisor" << sup << true << "SUPERVISOR" << "";
+            << "supervisor" << sup << true << "SUPERVISOR"
+            << "";
         // The password edit forces lower case, as the ERP always did.
         QTest::newRow("password typed in capitals")
-            << "SUPERVISOR" << sup.toUpper() << true << "SUPERVISOR" << "supervisor";
-        QTest::newRow("operator's own account has no right")
-            << QString() << op << false << "" << "";
-        QTest::newRow("wrong password") << "SUPERVISOR" << sup + "x" << false << "" << "";
-        QTest::newRow("unknown user") << "FULANO" << sup << false << "" << "";
-        QTest::newRow("empty password") << "SUPERVISOR" << "" << false << "" << "";
+            << "SUPERVISOR" << sup.toUpper() << true << "SUPERVISOR"
+            << "supervisor";
+        QTest::newRow("operator's own account has no right") << QString() << op << false << ""
+                                                             << "";
+        QTest::newRow("wrong password") << "SUPERVISOR" << sup + "x" << false << ""
+                                        << "";
+        QTest::newRow("unknown user") << "FULANO" << sup << false << ""
+                                      << "";
+        QTest::newRow("empty password") << "SUPERVISOR"
+                                        << "" << false << ""
+                                        << "";
     }
     void liberacao()
     {
@@ -270,11 +284,10 @@ private slots:
         QVERIFY(permiteLiberacao(operador, "SUPERVISOR"));
         QVERIFY(!permiteLiberacao(operador, "OPERADOR"));
         QVERIFY(!permiteLiberacao(operador, "SEM_FUNCIONARIO"));
-        QVERIFY_THROWS_EXCEPTION(DatabaseError,
-                                 Query(operador, "update zeran_rh.funcionario set "
-                                                 "permite_liberacao_pesagem = 1 "
-                                                 "where username = 'OPERADOR'")
-                                     .exec());
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, Query(operador, "update zeran_rh.funcionario set "
+                                                                "permite_liberacao_pesagem = 1 "
+                                                                "where username = 'OPERADOR'")
+                                                    .exec());
         Query(t->db(), "update zeran_rh.funcionario set permite_liberacao_pesagem = 1 "
                        "where username = 'OPERADOR'")
             .exec();
@@ -292,15 +305,14 @@ private slots:
         TF_MensagensPesagemDesossa f(Cancelou, [&](const QString& quem) { gravados << quem; });
         f.show();
         const QString sup = TestDatabase::loginPassword("supervisor");
-        prompts->answerDialog("F_LoginLiberacaoPesagemDesossa", QDialog::Accepted,
-                              [&](QDialog& d) {
-                                  auto& login = static_cast<TF_LoginLiberacaoPesagemDesossa&>(d);
-                                  login.show();
-                                  QVERIFY(QTest::qWaitForWindowActive(&login));
-                                  login.Edit1->setText("SUPERVISOR");
-                                  QTest::keyClicks(login.Edit2, sup);
-                                  QTest::keyClick(login.Edit2, Qt::Key_Return);
-                              });
+        prompts->answerDialog("F_LoginLiberacaoPesagemDesossa", QDialog::Accepted, [&](QDialog& d) {
+            auto& login = static_cast<TF_LoginLiberacaoPesagemDesossa&>(d);
+            login.show();
+            QVERIFY(QTest::qWaitForWindowActive(&login));
+            login.Edit1->setText("SUPERVISOR");
+            QTest::keyClicks(login.Edit2, sup);
+            QTest::keyClick(login.Edit2, Qt::Key_Return);
+        });
         f.B_Continuar->click();
         QVERIFY(!f.isVisible());
         QCOMPARE(Cancelou, false);

@@ -1,6 +1,6 @@
 #include "forms/report.h"
-#include "host/core/errors.h"
 #include "forms/templates.h"
+#include "host/core/errors.h"
 #include "tests/support/testsupport.h"
 
 #include <QLineEdit>
@@ -26,15 +26,15 @@ QString run(const QString& program, const QStringList& args)
 }
 
 // A simple window: two edits, a memo and a grid.
-template <typename Base>
-struct Sample : Base
+template <typename Base> struct Sample : Base
 {
     Sample()
     {
         auto* layout = new QVBoxLayout(this->clientArea());
-        for (QWidget* w : {static_cast<QWidget*>(e1 = new QLineEdit), static_cast<QWidget*>(e2 = new QLineEdit),
-                           static_cast<QWidget*>(memo = new QPlainTextEdit),
-                           static_cast<QWidget*>(grid = new QTableView)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(e1 = new QLineEdit), static_cast<QWidget*>(e2 = new QLineEdit),
+              static_cast<QWidget*>(memo = new QPlainTextEdit),
+              static_cast<QWidget*>(grid = new QTableView)})
             layout->addWidget(w);
         model.setRowCount(2);
         model.setColumnCount(3);
@@ -68,8 +68,7 @@ struct FocusOutSpy : QObject
     bool* flag;
     explicit FocusOutSpy(bool* f)
         : flag(f)
-    {
-    }
+    {}
     bool eventFilter(QObject*, QEvent* e) override
     {
         if (e->type() == QEvent::FocusOut)
@@ -190,7 +189,8 @@ private slots:
         QCOMPARE(CliqueTituloSql(sql, "peso"), expected);
         const QString twice = CliqueTituloSql(CliqueTituloSql(sql, "x"), "peso");
         QCOMPARE(twice.count("ORDER BY \""), 1);
-        QCOMPARE(CliqueTituloSql("select 1", "a\"b").section('\n', -1), QStringLiteral("ORDER BY \"a\"\"b\""));
+        QCOMPARE(CliqueTituloSql("select 1", "a\"b").section('\n', -1),
+                 QStringLiteral("ORDER BY \"a\"\"b\""));
     }
 
     void secondReportClickDoesNothing()
@@ -229,7 +229,8 @@ private slots:
         QVERIFY2(sheet.contains("<c r=\"A2\"><v>12.5</v></c>"), qPrintable(sheet));
         QVERIFY(sheet.contains("<c r=\"B2\"><v>3</v></c>"));
         QVERIFY(sheet.contains("<c r=\"C2\"><v>9000000000</v></c>"));
-        QVERIFY(QRegularExpression("<c r=\"D2\" s=\"\\d+\"><v>46371</v></c>").match(sheet).hasMatch());
+        QVERIFY(
+            QRegularExpression("<c r=\"D2\" s=\"\\d+\"><v>46371</v></c>").match(sheet).hasMatch());
         QVERIFY(QRegularExpression("<c r=\"E2\" t=\"s\">").match(sheet).hasMatch());
         QVERIFY(strings.contains("Acém 0"));
         QVERIFY(strings.contains("<t>Peso</t>"));
@@ -249,7 +250,8 @@ private slots:
         QStandardItemModel* model = sampleModel(&w, 120);
         BandReport report;
         report.title = "Relatório de teste";
-        report.headerFields = {{"Empresa:", "FRIGORÍFICO"}, {"Período:", "15/12/2026 a 15/12/2026"}};
+        report.headerFields = {{"Empresa:", "FRIGORÍFICO"},
+                               {"Período:", "15/12/2026 a 15/12/2026"}};
         report.columns = {{"Produto", 4, 90, Qt::AlignLeft, true},
                           {"Peso", 0, 30, Qt::AlignRight, false},
                           {"Data", 3, 30, Qt::AlignLeft, false}};

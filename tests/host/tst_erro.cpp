@@ -10,11 +10,11 @@
 
 #include <QClipboard>
 #include <QLabel>
-#include <QSqlQueryModel>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSqlQueryModel>
 #include <QTableView>
 
 using namespace zeran;
@@ -103,7 +103,8 @@ private slots:
 
     void plainErrorsPassThroughTheTranslation()
     {
-        QCOMPARE(TF_Erro::translatedText("Peso fora do limite"), QStringLiteral("Peso fora do limite"));
+        QCOMPARE(TF_Erro::translatedText("Peso fora do limite"),
+                 QStringLiteral("Peso fora do limite"));
         releaseLibrary(); // no session at all: the raw text
         QCOMPARE(TF_Erro::translatedText("sem sessão"), QStringLiteral("sem sessão"));
     }
@@ -113,36 +114,41 @@ private slots:
         Query(t->db(), "select pkg_inconsistencia_contabil.registra(1, 'K1', 'NF', '123', :d)")
             .bind("d", QString(QString(300, QChar('x')) + "FIM"))
             .exec();
-        prompts->answerDialog("F_ProcessarContabilizacaoInconsistencia", QDialog::Accepted,
-                              [](QDialog& d) {
-            auto& form = static_cast<TF_ProcessarContabilizacaoInconsistencia&>(d);
-            QCOMPARE(form.Q_Inconsistencia->rowCount(), 1);
-            QCOMPARE(form.lbTotal->text(), QStringLiteral("Total: 1"));
-            QCOMPARE(form.windowTitle(), QStringLiteral("Inconsistências Contábeis"));
-            // The grid shows 250 characters, the report the whole text.
-            QCOMPARE(form.Q_Inconsistencia->data(form.Q_Inconsistencia->index(0, 5)).toString().size(), 250);
-            QTemporaryDir dir;
-            const QString pdf = dir.filePath("i.pdf");
-            {
-                QPdfWriter writer(pdf);
-                form.Relatorio().render(writer);
-            }
-            QProcess p;
-            p.start("pdftotext", {pdf, "-"});
-            p.waitForFinished();
-            const QString text = QString::fromUtf8(p.readAllStandardOutput());
-            QVERIFY(text.contains("Relação Inconsistências Contabilização"));
-            QVERIFY(text.contains("Empresa:"));
-            QVERIFY(text.contains("FIM"));
-            if (const QByteArray shots = qgetenv("ZERAN_SCREENSHOTS"); !shots.isEmpty()) {
-                form.grab().save(QString::fromUtf8(shots) + "/inconsistencias.png");
-                QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", pdf,
-                                               QString::fromUtf8(shots) + "/inconsistencias-relatorio"});
-            }
-        });
+        prompts->answerDialog(
+            "F_ProcessarContabilizacaoInconsistencia", QDialog::Accepted, [](QDialog& d) {
+                auto& form = static_cast<TF_ProcessarContabilizacaoInconsistencia&>(d);
+                QCOMPARE(form.Q_Inconsistencia->rowCount(), 1);
+                QCOMPARE(form.lbTotal->text(), QStringLiteral("Total: 1"));
+                QCOMPARE(form.windowTitle(), QStringLiteral("Inconsistências Contábeis"));
+                // The grid shows 250 characters, the report the whole text.
+                QCOMPARE(form.Q_Inconsistencia->data(form.Q_Inconsistencia->index(0, 5))
+                             .toString()
+                             .size(),
+                         250);
+                QTemporaryDir dir;
+                const QString pdf = dir.filePath("i.pdf");
+                {
+                    QPdfWriter writer(pdf);
+                    form.Relatorio().render(writer);
+                }
+                QProcess p;
+                p.start("pdftotext", {pdf, "-"});
+                p.waitForFinished();
+                const QString text = QString::fromUtf8(p.readAllStandardOutput());
+                QVERIFY(text.contains("Relação Inconsistências Contabilização"));
+                QVERIFY(text.contains("Empresa:"));
+                QVERIFY(text.contains("FIM"));
+                if (const QByteArray shots = qgetenv("ZERAN_SCREENSHOTS"); !shots.isEmpty()) {
+                    form.grab().save(QString::fromUtf8(shots) + "/inconsistencias.png");
+                    QProcess::execute("pdftoppm",
+                                      {"-png", "-r", "60", "-f", "1", "-l", "1", pdf,
+                                       QString::fromUtf8(shots) + "/inconsistencias-relatorio"});
+                }
+            });
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("statement failed"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unhandled"));
-        clickThrowing([&] { Query(t->db(), "select pkg_inconsistencia_contabil.falha('x')").exec(); });
+        clickThrowing(
+            [&] { Query(t->db(), "select pkg_inconsistencia_contabil.falha('x')").exec(); });
         QCOMPARE(inconsistencias(), 0); // cleared after the user saw them
     }
 
@@ -150,7 +156,8 @@ private slots:
     {
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("statement failed"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unhandled"));
-        clickThrowing([&] { Query(t->db(), "select pkg_inconsistencia_contabil.falha('x')").exec(); });
+        clickThrowing(
+            [&] { Query(t->db(), "select pkg_inconsistencia_contabil.falha('x')").exec(); });
         QCOMPARE(inconsistencias(), 0);
         QVERIFY(prompts->seen().isEmpty());
     }

@@ -55,7 +55,10 @@ protected:
     }
 
 private:
-    void retranslate() { title->setText(QCoreApplication::translate("zeran", "Erro desconhecido")); }
+    void retranslate()
+    {
+        title->setText(QCoreApplication::translate("zeran", "Erro desconhecido"));
+    }
 };
 
 } // namespace

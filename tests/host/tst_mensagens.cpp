@@ -31,20 +31,46 @@ struct RecordingPlayer : SomErroPlayer
     int sounds() const { return int(played.size()) + beeps; }
 };
 
-enum class Acao { Enter, Esc, F5, Sim, Ok, Nao, OkLinhas, Fechar };
+enum class Acao
+{
+    Enter,
+    Esc,
+    F5,
+    Sim,
+    Ok,
+    Nao,
+    OkLinhas,
+    Fechar
+};
 
 void agir(QDialog& d, Acao acao, QPushButton* sim, QPushButton* ok, QPushButton* nao,
           QPushButton* okLinhas = nullptr)
 {
     switch (acao) {
-    case Acao::Enter: QTest::keyClick(&d, Qt::Key_Return); break;
-    case Acao::Esc: QTest::keyClick(&d, Qt::Key_Escape); break;
-    case Acao::F5: QTest::keyClick(&d, Qt::Key_F5); break;
-    case Acao::Sim: sim->click(); break;
-    case Acao::Ok: ok->click(); break;
-    case Acao::Nao: nao->click(); break;
-    case Acao::OkLinhas: okLinhas->click(); break;
-    case Acao::Fechar: d.close(); break;
+    case Acao::Enter:
+        QTest::keyClick(&d, Qt::Key_Return);
+        break;
+    case Acao::Esc:
+        QTest::keyClick(&d, Qt::Key_Escape);
+        break;
+    case Acao::F5:
+        QTest::keyClick(&d, Qt::Key_F5);
+        break;
+    case Acao::Sim:
+        sim->click();
+        break;
+    case Acao::Ok:
+        ok->click();
+        break;
+    case Acao::Nao:
+        nao->click();
+        break;
+    case Acao::OkLinhas:
+        okLinhas->click();
+        break;
+    case Acao::Fechar:
+        d.close();
+        break;
     }
 }
 
@@ -86,8 +112,8 @@ private slots:
         QTest::newRow("blanks around, with sound")
             << " \n  Etiqueta não impressa: impressora sem papel \t " << 24 << true
             << "Etiqueta não impressa: impressora sem papel";
-        QTest::newRow("plain, silent") << "Carcaça 1000000000001 lida" << 30 << false
-                                       << "Carcaça 1000000000001 lida";
+        QTest::newRow("plain, silent")
+            << "Carcaça 1000000000001 lida" << 30 << false << "Carcaça 1000000000001 lida";
     }
     void mostraMensagemPadrao()
     {
@@ -292,8 +318,8 @@ private slots:
         QTest::addColumn<QStringList>("logs");
         QTest::newRow("Cancelar logs and cancels")
             << Acao::Nao << false << true << QStringList{QString()};
-        QTest::newRow("closing the window cancels") << Acao::Fechar << false << true
-                                                    << QStringList{};
+        QTest::newRow("closing the window cancels")
+            << Acao::Fechar << false << true << QStringList{};
         QTest::newRow("Esc is unbound") << Acao::Esc << true << false << QStringList{};
         QTest::newRow("Enter does nothing") << Acao::Enter << true << false << QStringList{};
     }
@@ -333,13 +359,12 @@ private slots:
         TF_MensagensPesagemDesossa f(Cancelou, [&](const QString& quem) { gravados << quem; });
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
-        prompts->answerDialog("F_LoginLiberacaoPesagemDesossa", QDialog::Accepted,
-                              [&](QDialog& d) {
-                                  auto& login = static_cast<TF_LoginLiberacaoPesagemDesossa&>(d);
-                                  QCOMPARE(login.parentWidget(), &f);
-                                  login.Conected = liberado;
-                                  login.LiberadoPor = liberado ? "SUPERVISOR" : "";
-                              });
+        prompts->answerDialog("F_LoginLiberacaoPesagemDesossa", QDialog::Accepted, [&](QDialog& d) {
+            auto& login = static_cast<TF_LoginLiberacaoPesagemDesossa&>(d);
+            QCOMPARE(login.parentWidget(), &f);
+            login.Conected = liberado;
+            login.LiberadoPor = liberado ? "SUPERVISOR" : "";
+        });
         f.B_Continuar->click();
         QCOMPARE(f.isVisible(), !liberado);
         QCOMPARE(Cancelou, false);
@@ -377,9 +402,12 @@ private slots:
         QTest::addColumn<QString>("tocado"); // "" for the beep
         QTest::newRow("no setting: the shipped sound") << "-" << somErroPadrao();
         QTest::newRow("empty setting: the shipped sound") << "" << somErroPadrao();
-        QTest::newRow("absolute path") << "ABS/alarme.wav" << "ABS/alarme.wav";
-        QTest::newRow("relative to the settings folder") << "meu.wav" << "CFG/meu.wav";
-        QTest::newRow("missing file: beep") << "ABS/nao_existe.wav" << "";
+        QTest::newRow("absolute path") << "ABS/alarme.wav"
+                                       << "ABS/alarme.wav";
+        QTest::newRow("relative to the settings folder") << "meu.wav"
+                                                         << "CFG/meu.wav";
+        QTest::newRow("missing file: beep") << "ABS/nao_existe.wav"
+                                            << "";
     }
     void somErro()
     {

@@ -18,22 +18,25 @@ private slots:
         QTest::addColumn<QString>("sent");
         QTest::addColumn<QStringList>("params");
         QTest::newRow("one name in two spellings is one parameter")
-            << "select :peso + :PESO, :Tara" << "select $1 + $1, $2"
-            << QStringList{"PESO", "TARA"};
+            << "select :peso + :PESO, :Tara"
+            << "select $1 + $1, $2" << QStringList{"PESO", "TARA"};
         QTest::newRow("casts and assignment are not placeholders")
-            << "select :a::numeric, x := 1" << "select $1::numeric, x := 1"
-            << QStringList{"A"};
+            << "select :a::numeric, x := 1"
+            << "select $1::numeric, x := 1" << QStringList{"A"};
         QTest::newRow("quoted text and identifiers are left alone")
-            << "select 'a:zz', \"b:c\", :v" << "select 'a:zz', \"b:c\", $1" << QStringList{"V"};
+            << "select 'a:zz', \"b:c\", :v"
+            << "select 'a:zz', \"b:c\", $1" << QStringList{"V"};
         QTest::newRow("escaped quote inside a literal")
-            << "select 'it''s :x', :y" << "select 'it''s :x', $1" << QStringList{"Y"};
+            << "select 'it''s :x', :y"
+            << "select 'it''s :x', $1" << QStringList{"Y"};
         QTest::newRow("E-string with a backslash-escaped quote")
-            << "select E'\\':x', :y" << "select E'\\':x', $1" << QStringList{"Y"};
-        QTest::newRow("comments are not sent")
-            << "select /*PRG #5107*/ :a -- at 10:30\n from dual"
-            << "select   $1  \n from dual" << QStringList{"A"};
+            << "select E'\\':x', :y"
+            << "select E'\\':x', $1" << QStringList{"Y"};
+        QTest::newRow("comments are not sent") << "select /*PRG #5107*/ :a -- at 10:30\n from dual"
+                                               << "select   $1  \n from dual" << QStringList{"A"};
         QTest::newRow("numeric names as the look-up helpers use")
-            << "where x = :1" << "where x = $1" << QStringList{"1"};
+            << "where x = :1"
+            << "where x = $1" << QStringList{"1"};
     }
     void parsesPlaceholders()
     {
@@ -65,7 +68,8 @@ private slots:
         TestDatabase t;
         if (!t.ok())
             QSKIP("needs the database harness (./test)");
-        Query q(t.db(), QStringLiteral("select :peso::numeric * 2, :PESO::numeric + :tara::numeric"));
+        Query q(t.db(),
+                QStringLiteral("select :peso::numeric * 2, :PESO::numeric + :tara::numeric"));
         q.bind(QStringLiteral(":Peso"), 2.5).bind(QStringLiteral("TARA"), 1);
         q.exec();
         QVERIFY(q.next());

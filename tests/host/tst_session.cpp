@@ -136,8 +136,10 @@ private slots:
         TDataModule_Library dm;
         dm.setParams({"DEFAULT COMPANY=12"});
         dm.Database1AfterConnect(own);
-        QCOMPARE(Query(own, "select current_user::text").scalar().toString(), QStringLiteral("zeran_user"));
-        QCOMPARE(Query(own, "select zeran.usuario()").scalar().toString(), QStringLiteral("OPERADOR"));
+        QCOMPARE(Query(own, "select current_user::text").scalar().toString(),
+                 QStringLiteral("zeran_user"));
+        QCOMPARE(Query(own, "select zeran.usuario()").scalar().toString(),
+                 QStringLiteral("OPERADOR"));
         QCOMPARE(Query(own, "select pkg_zeran.get_empresa()").scalar().toInt(), 12);
         dm.setParams({"DEFAULT COMPANY=abc"}); // not a number: company 1
         dm.Database1AfterConnect(own);
@@ -179,13 +181,14 @@ private slots:
                             "sif = :sif", {{"sif", "20"}})
                      .toString(),
                  QStringLiteral("Beta"));
-        QVERIFY(BuscaValor("zeran_fis.empresa", "razao_social", "codigo_empresa", 502,
-                           "sif = :sif", {{"sif", "10"}})
+        QVERIFY(BuscaValor("zeran_fis.empresa", "razao_social", "codigo_empresa", 502, "sif = :sif",
+                           {{"sif", "10"}})
                     .isNull());
-        QVERIFY_THROWS_EXCEPTION(Error, BuscaValor("zeran_fis.empresa e, pg_authid",
-                                                   "razao_social", "codigo_empresa", 1));
-        QVERIFY_THROWS_EXCEPTION(Error, BuscaValor("zeran_fis.empresa", "razao_social || rolpassword",
+        QVERIFY_THROWS_EXCEPTION(Error, BuscaValor("zeran_fis.empresa e, pg_authid", "razao_social",
                                                    "codigo_empresa", 1));
+        QVERIFY_THROWS_EXCEPTION(
+            Error,
+            BuscaValor("zeran_fis.empresa", "razao_social || rolpassword", "codigo_empresa", 1));
     }
 
     void proximaSequencia()
@@ -218,9 +221,9 @@ private slots:
         q.exec();
         QStringList rows;
         while (q.next())
-            rows << QStringLiteral("%1|%2|%3").arg(q.value(0).isNull() ? "" : q.value(0).toString(),
-                                                    q.value(1).toDate().toString(Qt::ISODate),
-                                                    q.value(2).toString());
+            rows << QStringLiteral("%1|%2|%3")
+                        .arg(q.value(0).isNull() ? "" : q.value(0).toString(),
+                             q.value(1).toDate().toString(Qt::ISODate), q.value(2).toString());
         QCOMPARE(rows.size(), 5);
         QCOMPARE(rows[0].section('|', 0, 0).toDouble(), 2.5);
         QCOMPARE(rows[1].section('|', 0, 0).toDouble(), 7.0);
@@ -237,10 +240,22 @@ private slots:
         QTest::addColumn<QString>("search");
         QTest::addColumn<QString>("replacement");
         QTest::addColumn<QString>("result");
-        QTest::newRow("marker") << "a/* ClausulaIN */b" << "/* ClausulaIN */" << "x" << "axb";
-        QTest::newRow("empty search") << "abc" << "" << "x" << "abc";
-        QTest::newRow("replacement holds the search") << "aa" << "a" << "aa" << "aaaa";
-        QTest::newRow("non-overlapping") << "aaa" << "aa" << "b" << "ba";
+        QTest::newRow("marker") << "a/* ClausulaIN */b"
+                                << "/* ClausulaIN */"
+                                << "x"
+                                << "axb";
+        QTest::newRow("empty search") << "abc"
+                                      << ""
+                                      << "x"
+                                      << "abc";
+        QTest::newRow("replacement holds the search") << "aa"
+                                                      << "a"
+                                                      << "aa"
+                                                      << "aaaa";
+        QTest::newRow("non-overlapping") << "aaa"
+                                         << "aa"
+                                         << "b"
+                                         << "ba";
     }
     void textHelpers()
     {

@@ -95,7 +95,8 @@ private slots:
         insert(t->db(), 1);
         QString error;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("23505")));
-        const bool ok = tolerateDatabaseError(t->db(), [&] { insert(t->db(), 1); }, &error);
+        const bool ok = tolerateDatabaseError(
+            t->db(), [&] { insert(t->db(), 1); }, &error);
         QVERIFY(!ok);
         QVERIFY(error.contains(QStringLiteral("tx_pkey")));
         QVERIFY(tolerateDatabaseError(t->db(), [&] { insert(t->db(), 2); }));
@@ -108,8 +109,9 @@ private slots:
         // Why the savepoints exist: PostgreSQL refuses everything after an error.
         Transaction tr(t->db());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("23505|42P01")));
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, Query::execDirect(t->db(),
-                                                QStringLiteral("select * from no_such_table")));
+        QVERIFY_THROWS_EXCEPTION(
+            DatabaseError,
+            Query::execDirect(t->db(), QStringLiteral("select * from no_such_table")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("25P02")));
         try {
             insert(t->db(), 5);

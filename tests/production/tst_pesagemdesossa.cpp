@@ -51,7 +51,8 @@ void selecionarOrdem(TF_PesagemDesossa& w, qlonglong idOrdem)
     OrdensModel* m = w.Q_PesagemDesossa;
     for (int i = 0; i < m->rowCount(); ++i) {
         const QModelIndex top = m->index(i, 0);
-        if (const QSqlRecord* r = m->registro(top); r && r->value("id_ordem_producao").toLongLong() == idOrdem) {
+        if (const QSqlRecord* r = m->registro(top);
+            r && r->value("id_ordem_producao").toLongLong() == idOrdem) {
             w.cxGrid1DBBandedTableView1->setCurrentIndex(top);
             return;
         }
@@ -123,13 +124,20 @@ private slots:
         QTest::addColumn<QString>("tabela");
         QTest::addColumn<bool>("rendimento");
         QTest::addColumn<QString>("cor");
-        QTest::newRow("closed is grey") << "A" << "Iniciada" << false << "#808080";
-        QTest::newRow("pending is black") << "P" << "Iniciada" << false << "#000000";
-        QTest::newRow("other unchanged") << "N" << "Iniciada" << false << "";
-        QTest::newRow("yield: closed grey") << "A" << "Programada" << true << "#808080";
-        QTest::newRow("yield: programmed black") << "P" << "Programada" << true << "#000000";
-        QTest::newRow("yield: started green") << "P" << "Iniciada" << true << "#008000";
-        QTest::newRow("yield: other table state") << "P" << "Finalizada" << true << "";
+        QTest::newRow("closed is grey") << "A"
+                                        << "Iniciada" << false << "#808080";
+        QTest::newRow("pending is black") << "P"
+                                          << "Iniciada" << false << "#000000";
+        QTest::newRow("other unchanged") << "N"
+                                         << "Iniciada" << false << "";
+        QTest::newRow("yield: closed grey") << "A"
+                                            << "Programada" << true << "#808080";
+        QTest::newRow("yield: programmed black") << "P"
+                                                 << "Programada" << true << "#000000";
+        QTest::newRow("yield: started green") << "P"
+                                              << "Iniciada" << true << "#008000";
+        QTest::newRow("yield: other table state") << "P"
+                                                  << "Finalizada" << true << "";
     }
     void colours()
     {
@@ -182,8 +190,10 @@ private slots:
         QVERIFY(!w->B_EncerrarOP->isHidden());
         // Planning 3 is active, 4 deactivated; "Programada" is unchecked by default.
         QCOMPARE(w->Q_PesagemDesossa->rowCount(), 2);
-        QCOMPARE(w->Q_PesagemDesossa->data(w->Q_PesagemDesossa->index(0, colunaOrdem("descricao_local"))).toString(),
-                 QStringLiteral("O. P.: 3 - LINGUIÇA TOSCANA"));
+        QCOMPARE(
+            w->Q_PesagemDesossa->data(w->Q_PesagemDesossa->index(0, colunaOrdem("descricao_local")))
+                .toString(),
+            QStringLiteral("O. P.: 3 - LINGUIÇA TOSCANA"));
         screenshot(*w, "lista-industrializados");
         for (QCheckBox* c : {w->chkProgramada, w->chkIniciado, w->chkEncerrada})
             c->setChecked(false);
@@ -197,7 +207,8 @@ private slots:
 
     void lineWithStagesButNoProcessesSearchesEveryProcess()
     {
-        Query::execDirect(t->db(), "delete from zeran_pcp.linha_producao_processo where id_linha_producao = 2");
+        Query::execDirect(
+            t->db(), "delete from zeran_pcp.linha_producao_processo where id_linha_producao = 2");
         auto w = abrir();
         selecionarLinha(*w, 2);
         QVERIFY(!w->cmbProcessos->isHidden());
@@ -207,7 +218,8 @@ private slots:
 
     void ordersWithAnotherPlacesWeighingsAreHidden()
     {
-        Query::execDirect(t->db(), "insert into zeran_pcp.local_producao values (99, 'OUTRA SALA')");
+        Query::execDirect(t->db(),
+                          "insert into zeran_pcp.local_producao values (99, 'OUTRA SALA')");
         Query::execDirect(t->db(),
                           "insert into zeran_pec.pesagem_desossa (numero, peso, id_ordem_producao, "
                           "sequencial_produto, data_movimento, id_local_producao) "
@@ -218,7 +230,8 @@ private slots:
 
     void terminalControlShowsOnlyThisStationsOrders()
     {
-        Query::execDirect(t->db(), "update zeran_pcp.parametros set controla_producao_terminal = 1");
+        Query::execDirect(t->db(),
+                          "update zeran_pcp.parametros set controla_producao_terminal = 1");
         Query::execDirect(t->db(), "insert into zeran_pcp.ordem_producao_terminal values (3, 1)");
         auto w = abrir();
         QCOMPARE(produtos(*w), QStringList({"3001"}));
@@ -234,9 +247,11 @@ private slots:
             auto w = abrir(); // the operator has place 1
             QVERIFY(w->usandoLocalProducao());
             QCOMPARE(w->localProducao(), 1);
-            QCOMPARE(w->ordemAtual()->value("descricao_local").toString(), QStringLiteral("1 - SALA DE DESOSSA"));
+            QCOMPARE(w->ordemAtual()->value("descricao_local").toString(),
+                     QStringLiteral("1 - SALA DE DESOSSA"));
         }
-        Query::execDirect(t->db(), "delete from zeran_pcp.local_producao_usuario where usuario = 'OPERADOR'");
+        Query::execDirect(
+            t->db(), "delete from zeran_pcp.local_producao_usuario where usuario = 'OPERADOR'");
         prompts->answer("Nenhum \"Local de Produção\" cadastrado para o usuário OPERADOR.\r "
                         "Informe o Local de Produção nos Parâmetros para continuar !",
                         QMessageBox::Ok);
@@ -256,14 +271,20 @@ private slots:
         w->B_Encerra->click();
         selecionarOrdem(*w, 3);
         w->B_Encerra->click();
-        Query q(t->db(), "select id_ordem_producao, descricao, username from zeran_pec.pesagem_desossa_log "
-                         "order by id_ordem_producao");
+        Query q(t->db(),
+                "select id_ordem_producao, descricao, username from zeran_pec.pesagem_desossa_log "
+                "order by id_ordem_producao");
         q.exec();
         QStringList log;
         while (q.next())
-            log << q.value(0).toString() + "|" + q.value(1).toString() + "|" + q.value(2).toString();
-        QCOMPARE(log, QStringList({"1|ENCERRAMENTO MANUAL - SITUACAO ANTERIOR: N - LIBERADO POR: SUPERVISOR|OPERADOR",
-                                   "3|ENCERRAMENTO MANUAL - SITUACAO ANTERIOR: N - LIBERADO POR: SUPERVISOR|OPERADOR"}));
+            log << q.value(0).toString() + "|" + q.value(1).toString() + "|" +
+                       q.value(2).toString();
+        QCOMPARE(
+            log,
+            QStringList(
+                {"1|ENCERRAMENTO MANUAL - SITUACAO ANTERIOR: N - LIBERADO POR: SUPERVISOR|OPERADOR",
+                 "3|ENCERRAMENTO MANUAL - SITUACAO ANTERIOR: N - LIBERADO POR: "
+                 "SUPERVISOR|OPERADOR"}));
         QCOMPARE(Query(t->db(), "select string_agg(situacao, ',' order by id_ordem_producao) "
                                 "from zeran_pcp.ordem_producao where id_ordem_producao in (1, 3)")
                      .scalar()
@@ -280,16 +301,20 @@ private slots:
         // The list is not searched again: the row still says 'N', the database says 'A'.
         prompts->answer("Ordem Já Encerrada ou Finalizada Automaticamente!", QMessageBox::Ok);
         w->B_Encerra->click();
-        QCOMPARE(Query(t->db(), "select count(*) from zeran_pec.pesagem_desossa_log").scalar().toInt(), 1);
+        QCOMPARE(
+            Query(t->db(), "select count(*) from zeran_pec.pesagem_desossa_log").scalar().toInt(),
+            1);
     }
 
     void closingIsAllOrNothing()
     {
         // The update is refused by the database: no log row may claim the closing happened.
-        Query::execDirect(t->db(), "create function zeran_pcp.recusa() returns trigger language plpgsql "
-                                   "as $$ begin raise exception 'recusado'; end $$");
-        Query::execDirect(t->db(), "create trigger recusa before update on zeran_pcp.ordem_producao "
-                                   "for each row execute function zeran_pcp.recusa()");
+        Query::execDirect(t->db(),
+                          "create function zeran_pcp.recusa() returns trigger language plpgsql "
+                          "as $$ begin raise exception 'recusado'; end $$");
+        Query::execDirect(t->db(),
+                          "create trigger recusa before update on zeran_pcp.ordem_producao "
+                          "for each row execute function zeran_pcp.recusa()");
         TF_PesagemDesossa::setLiberacao([](QWidget*, QString*) { return true; });
         auto w = abrir();
         selecionarOrdem(*w, 1);
@@ -297,7 +322,9 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("statement failed"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unhandled"));
         w->B_Encerra->click();
-        QCOMPARE(Query(t->db(), "select count(*) from zeran_pec.pesagem_desossa_log").scalar().toInt(), 0);
+        QCOMPARE(
+            Query(t->db(), "select count(*) from zeran_pec.pesagem_desossa_log").scalar().toInt(),
+            0);
     }
 
     void closedOrderIsNotClosedAgain()
@@ -317,7 +344,8 @@ private slots:
         selecionarLinha(*w, 2);
         selecionarOrdem(*w, 4); // planning 3, active
         // Another program deactivates planning 3 meanwhile.
-        Query(t->db(), "select pkg_historico_horas_tabela_pcp.ativa_desativa(3, 'outro', 'E')").exec();
+        Query(t->db(), "select pkg_historico_horas_tabela_pcp.ativa_desativa(3, 'outro', 'E')")
+            .exec();
         prompts->answer("Deseja desativar a Entrada da Produção da O.P. 3 ? ", QMessageBox::Yes)
             .answer("pode ter sido alterada por outro programa", QMessageBox::Ok);
         QSignalSpy searched(w.get(), &TF_PesagemDesossa::pesquisado);
@@ -334,7 +362,9 @@ private slots:
         prompts->answer("Deseja desativar", QMessageBox::Yes);
         w->B_EncerrarOP->click();
         // The activation period is closed: the order now shows as deactivated.
-        QCOMPARE(Query(t->db(), "select pkg_historico_horas_tabela_pcp.situacao_historico(3)").scalar().toString(),
+        QCOMPARE(Query(t->db(), "select pkg_historico_horas_tabela_pcp.situacao_historico(3)")
+                     .scalar()
+                     .toString(),
                  QStringLiteral("S"));
         selecionarOrdem(*w, 4);
         QCOMPARE(w->ordemAtual()->value("situacao_op").toString(), QStringLiteral("Desativada"));
@@ -344,7 +374,8 @@ private slots:
     {
         auto w = abrir();
         selecionarOrdem(*w, 3); // planning 2 is only programmed
-        prompts->answer("Operação não permitida! Esta Ordem de Produção não foi iniciada", QMessageBox::Ok);
+        prompts->answer("Operação não permitida! Esta Ordem de Produção não foi iniciada",
+                        QMessageBox::Ok);
         QSignalSpy searched(w.get(), &TF_PesagemDesossa::pesquisado);
         w->btnIniciar->click();
         QCOMPARE(searched.size(), 1); // searched again afterwards

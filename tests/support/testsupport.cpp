@@ -5,7 +5,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
-
 #include <cstdlib>
 
 namespace zeran::test {
@@ -18,7 +17,10 @@ TestEnvironment::TestEnvironment()
 
 namespace {
 
-QString env(const char* name) { return qEnvironmentVariable(name); }
+QString env(const char* name)
+{
+    return qEnvironmentVariable(name);
+}
 
 QSqlDatabase openConnection(const QString& connectionName, const QString& database,
                             const QString& user, const QString& password)
@@ -52,7 +54,10 @@ void adminExec(const QString& sql)
 
 } // namespace
 
-bool TestDatabase::harnessAvailable() { return !env("PGHOST").isEmpty(); }
+bool TestDatabase::harnessAvailable()
+{
+    return !env("PGHOST").isEmpty();
+}
 
 QString TestDatabase::loginPassword(const QString& login)
 {
@@ -72,8 +77,8 @@ TestDatabase::TestDatabase()
 {
     if (!harnessAvailable())
         return;
-    const QString templ = env("ERP_TEMPLATE_DB").isEmpty() ? QStringLiteral("erp_template")
-                                                           : env("ERP_TEMPLATE_DB");
+    const QString templ =
+        env("ERP_TEMPLATE_DB").isEmpty() ? QStringLiteral("erp_template") : env("ERP_TEMPLATE_DB");
     m_name = QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
     adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_name, templ));
     m_db = openConnection(m_name, m_name, env("PGUSER"), QString());
@@ -103,9 +108,15 @@ TestDatabase::~TestDatabase()
     adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
 }
 
-ScriptedPrompter::ScriptedPrompter() { m_previous = setPrompter(this); }
+ScriptedPrompter::ScriptedPrompter()
+{
+    m_previous = setPrompter(this);
+}
 
-ScriptedPrompter::~ScriptedPrompter() { setPrompter(m_previous); }
+ScriptedPrompter::~ScriptedPrompter()
+{
+    setPrompter(m_previous);
+}
 
 ScriptedPrompter& ScriptedPrompter::answer(const QString& match, int answer)
 {
@@ -139,9 +150,9 @@ ScriptStep ScriptedPrompter::take(const Prompt& prompt, bool& ok)
     m_seen << prompt;
     ok = false;
     if (m_steps.empty()) {
-        QTest::qFail(qPrintable(QStringLiteral("unexpected prompt: [%1] %2")
-                                    .arg(prompt.title, prompt.text)),
-                     __FILE__, __LINE__);
+        QTest::qFail(
+            qPrintable(QStringLiteral("unexpected prompt: [%1] %2").arg(prompt.title, prompt.text)),
+            __FILE__, __LINE__);
         return {};
     }
     ScriptStep step = m_steps.front();
@@ -179,8 +190,8 @@ int ScriptedPrompter::execDialog(QDialog& dialog, const Prompt& summary)
 QString ScriptedPrompter::fileName(const FilePrompt& prompt)
 {
     bool ok = false;
-    const ScriptStep step = take({PromptKind::File, prompt.title, prompt.directory, {}, {}, {}},
-                                 ok);
+    const ScriptStep step =
+        take({PromptKind::File, prompt.title, prompt.directory, {}, {}, {}}, ok);
     return ok ? step.fileName : QString();
 }
 

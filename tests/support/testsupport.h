@@ -14,7 +14,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <deque>
 #include <functional>
 
@@ -55,9 +54,9 @@ private:
 
 struct ScriptStep
 {
-    QString match;     // a text the prompt's title or text must contain ("" matches any)
-    int answer = 0;    // QMessageBox::StandardButton, or a dialog result code
-    QString fileName;  // for file prompts
+    QString match;    // a text the prompt's title or text must contain ("" matches any)
+    int answer = 0;   // QMessageBox::StandardButton, or a dialog result code
+    QString fileName; // for file prompts
     std::function<void(QDialog&)> act; // for dialogs: fill fields before answering
 };
 
@@ -91,12 +90,12 @@ private:
 
 } // namespace zeran::test
 
-#define ZERAN_TEST_MAIN(TestObject)                                                            \
-    int main(int argc, char** argv)                                                            \
-    {                                                                                          \
-        zeran::test::TestEnvironment environment;                                              \
-        QApplication app(argc, argv);                                                          \
-        TestObject tc;                                                                         \
-        QTEST_SET_MAIN_SOURCE_PATH                                                             \
-        return QTest::qExec(&tc, argc, argv);                                                  \
+#define ZERAN_TEST_MAIN(TestObject)                                                                \
+    int main(int argc, char** argv)                                                                \
+    {                                                                                              \
+        zeran::test::TestEnvironment environment;                                                  \
+        QApplication app(argc, argv);                                                              \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
     }

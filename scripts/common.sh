@@ -7,7 +7,7 @@ PG_BIN=/usr/lib/postgresql/15/bin
 
 # The one list of Debian packages the project needs to build, test and run.
 PACKAGES=(
-    build-essential cmake ninja-build pkg-config clang
+    build-essential cmake ninja-build pkg-config clang clang-format
     qt6-base-dev qt6-base-dev-tools libqt6sql6-psql
     qt6-serialport-dev qt6-multimedia-dev
     qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n

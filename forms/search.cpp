@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSortFilterProxyModel>
 #include <QSqlField>
 #include <QSqlQueryModel>
@@ -513,11 +514,7 @@ bool TF_PesquisaGlobal5::Open(const QString& Sql, const QVariant& ResultField, Q
 {
     Result = QVariant();
     prepare(Sql, values, OrderField, Style, DefaultOperator, DefaultField, captions);
-    struct CloseQuery
-    {
-        QSqlQueryModel* q;
-        ~CloseQuery() { q->clear(); }
-    } closeQuery{Query};
+    const auto closeQuery = qScopeGuard([this] { Query->clear(); });
     if (showModal() != QDialog::Accepted)
         return false;
     const int row = currentRow();
@@ -684,11 +681,7 @@ QStringList TF_PesquisaGlobal5Report::Open(const TParametrosPesquisa& parametros
     prepare(parametros.Sql, parametros.values, QString(), parametros.Style,
             parametros.DefaultOperator.toInt(), parametros.DefaultField.toInt(), {});
     cbAtivo->parentWidget()->setVisible(m_proxy->activeColumn >= 0);
-    struct CloseQuery
-    {
-        QSqlQueryModel* q;
-        ~CloseQuery() { q->clear(); }
-    } closeQuery{Query};
+    const auto closeQuery = qScopeGuard([this] { Query->clear(); });
     if (showModal() != QDialog::Accepted)
         return {};
     return chosenValues();
@@ -828,11 +821,7 @@ bool TF_PesquisaGlobal::Open(QVariant& Result)
     m_focusWord = WordSearch;
     Word_Search->clear();
     reopen(QString());
-    struct CloseQuery
-    {
-        QSqlQueryModel* q;
-        ~CloseQuery() { q->clear(); }
-    } closeQuery{Query};
+    const auto closeQuery = qScopeGuard([this] { Query->clear(); });
     if (showModal() != QDialog::Accepted)
         return false;
     const int row = currentRow();

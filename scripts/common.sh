@@ -7,7 +7,7 @@ PG_BIN=/usr/lib/postgresql/15/bin
 
 # The one list of Debian packages the project needs to build, test and run.
 PACKAGES=(
-    build-essential cmake ninja-build pkg-config clang clang-format
+    build-essential cmake ninja-build pkg-config ccache clang clang-format
     qt6-base-dev qt6-base-dev-tools libqt6sql6-psql
     qt6-serialport-dev qt6-multimedia-dev
     qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
@@ -35,6 +35,9 @@ ensure_packages() {
 
 # build [TARGET…]: everything, or only the named targets.
 build() {
+    # Compiler cache: paths relative to the tree and no working folder in the hash, so a clean
+    # clone (CI) or a second work tree reuses what the last build compiled.
+    export CCACHE_BASEDIR=$ROOT CCACHE_NOHASHDIR=1
     local werror=OFF
     [ -n "${CI:-}" ] && werror=ON
     if [ ! -f "$BUILD_DIR/build.ninja" ]; then

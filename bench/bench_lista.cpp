@@ -4,6 +4,7 @@
 
 #include "host/core/sqlquery.h"
 #include "production/ordens.h"
+#include "production/ordensmodel.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -93,7 +94,7 @@ double listSearch(QSqlDatabase& db, int* rows)
     OrdensModel model;
     QElapsedTimer t;
     t.start();
-    Query q(db, sql::Q_PesagemDesossa);
+    Query q(db, lista::sql::Q_PesagemDesossa);
     bindList(q);
     q.exec();
     QList<QSqlRecord> records;
@@ -107,7 +108,7 @@ double listSearch(QSqlDatabase& db, int* rows)
 // The same statement, bound positionally, straight through the driver.
 double bareSearch(QSqlDatabase& db)
 {
-    const ParsedStatement parsed = parseStatement(sql::Q_PesagemDesossa);
+    const ParsedStatement parsed = parseStatement(lista::sql::Q_PesagemDesossa);
     const QVariantList values = {101,
                                  QDate::currentDate().addDays(-1).toString(Qt::ISODate),
                                  0,

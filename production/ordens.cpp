@@ -1,14 +1,14 @@
 #include "production/ordens.h"
 
-#include "host/core/formatsettings.h"
-#include "host/core/tcolor.h"
+#include "host/core/sqlquery.h"
+#include "host/core/transaction.h"
+#include "host/session/dbhelpers.h"
 
-#include <QCoreApplication>
-#include <QFont>
+#include <QDateTime>
 
 namespace zeran {
 
-namespace sql {
+namespace lista::sql {
 
 const QString Q_Linha = QStringLiteral(R"(SELECT L.id_linha_producao, L.codigo_empresa, L.descricao,
        L.codigo_almoxarifado_producao, L.id_endereco_almoxarifado, L.forma_entrada_padrao,
@@ -172,231 +172,196 @@ const QString DesativaEntradaProducao =
     QStringLiteral("SELECT /*PRG# 7994*/ pkg_historico_horas_tabela_pcp.ativa_desativa("
                    ":p_id_tabela_pcp, :p_motivo_parada, 'E')");
 
-} // namespace sql
+} // namespace lista::sql
 
-std::optional<QColor> corTextoOrdem(const QString& situacao, const QString& situacaoTabelaPcp,
-                                    bool utilizaRendimento)
+namespace {
+
+QList<QSqlRecord> records(Query& q)
 {
-    static const QColor cinza(128, 128, 128);
-    static const QColor verde(0, 128, 0);
-    if (situacao == QLatin1String("A"))
-        return cinza;
-    if (situacao != QLatin1String("P"))
-        return std::nullopt;
-    if (!utilizaRendimento)
-        return QColor(Qt::black);
-    if (situacaoTabelaPcp == QLatin1String("Programada"))
-        return QColor(Qt::black);
-    if (situacaoTabelaPcp == QLatin1String("Iniciada"))
-        return verde;
-    return std::nullopt;
+    QList<QSqlRecord> out;
+    while (q.next())
+        out << q.record();
+    return out;
 }
 
-const QList<ColunaOrdem>& colunasOrdem()
+QSqlRecord firstRecord(Query& q)
 {
-    static const QList<ColunaOrdem> columns = {
-        {"cxGrid1DBBandedTableView1ID_TABELA_PCP", QT_TRANSLATE_NOOP("zeran", "O. P."),
-         "id_tabela_pcp", 1},
-        {"cxGrid1DBBandedTableView1DESCRICAO_LOCAL", QT_TRANSLATE_NOOP("zeran", "Procedência"),
-         "descricao_local", 1},
-        {"cxGrid1DBBandedTableView1SITUACAO", "", "situacao", 1},
-        {"cxGrid1DBBandedTableView1ID_ORDEM_PRODUCAO", QT_TRANSLATE_NOOP("zeran", "Descrição OP"),
-         "descricao_tabela_pcp", 1},
-        {"cxGrid1DBBandedTableView1CODIGO_PRODUTO", QT_TRANSLATE_NOOP("zeran", "Produto"),
-         "codigo_produto", 1},
-        {"cxGrid1DBBandedTableView1DESCRICAO_PRODUTO", QT_TRANSLATE_NOOP("zeran", "Descrição"),
-         "descricao_produto", 1},
-        {"cxGrid1DBBandedTableView1DESC_QUEBRA", QT_TRANSLATE_NOOP("zeran", "O. P."), "desc_quebra",
-         1},
-        {"cxGrid1DBBandedTableView1QUANTIDADE", QT_TRANSLATE_NOOP("zeran", "Programada"),
-         "quantidade", 2},
-        {"cxGrid1DBBandedTableView1PESADAS", QT_TRANSLATE_NOOP("zeran", "Realizada"), "pesadas", 2},
-        {"cxGrid1DBBandedTableView1CODIGO_UNIDADE_MEDIDA", QT_TRANSLATE_NOOP("zeran", "Und."),
-         "codigo_unidade_medida", 2},
-        {"cxGrid1DBBandedTableView1Column1", QT_TRANSLATE_NOOP("zeran", "Data Abate"), "data_abate",
-         3},
-        {"cxGrid1DBBandedTableView1PLACA", QT_TRANSLATE_NOOP("zeran", "Placa"), "placa", 3},
-        {"cxGrid1DBBandedTableView1SITUACAO_TABELA_PCP", QT_TRANSLATE_NOOP("zeran", "Situação"),
-         "situacao_tabela_pcp", 3},
-        {"cxGrid1DBBandedTableView1SITUACAOOP", QT_TRANSLATE_NOOP("zeran", "Situação"),
-         "situacao_op", 3},
+    q.exec();
+    return q.next() ? q.record() : QSqlRecord();
+}
+
+} // namespace
+
+bool linhaPorEtapas(const QSqlRecord& linha)
+{
+    return linha.value(QStringLiteral("possui_etapas_producao")).toInt() == 1;
+}
+
+bool linhaIndustrializada(const QSqlRecord& linha)
+{
+    return linha.value(QStringLiteral("tipo_processo")).toString() == QLatin1String("I");
+}
+
+FiltroOrdens filtroOrdens(const QSqlRecord& linha, const QDate& data, int localProducao,
+                          const QString& terminal, const QSqlRecord& parametros,
+                          const QSqlRecord& processo, const SituacoesFiltro& situacoes)
+{
+    FiltroOrdens f;
+    f.idLinha = linha.value(QStringLiteral("id_linha_producao")).toLongLong();
+    f.data = data;
+    f.localProducao = localProducao;
+    f.terminal = terminal;
+    f.controlaProducaoTerminal =
+        parametros.value(QStringLiteral("controla_producao_terminal")).toInt();
+    f.idProcesso =
+        linhaPorEtapas(linha) ? processo.value(QStringLiteral("id_processo")).toLongLong() : 0;
+    f.filtraSituacao = linhaIndustrializada(linha);
+    if (f.filtraSituacao)
+        f.situacoes = situacoes;
+    return f;
+}
+
+QList<QSqlRecord> lerLinhas(const QSqlDatabase& db, const QVariant& versaoControleEstoque)
+{
+    Query q(db, lista::sql::Q_Linha);
+    q.bind(QStringLiteral("VERSAO_CONTROLE_ESTOQUE"), versaoControleEstoque).exec();
+    return records(q);
+}
+
+qlonglong lerLinhaPadrao(const QSqlDatabase& db, const QVariant& empresa)
+{
+    Query q(db, lista::sql::Q_LinhaPadrao);
+    q.bind(QStringLiteral("codigo_empresa"), empresa);
+    return q.scalar().toLongLong();
+}
+
+QList<QSqlRecord> lerProcessos(const QSqlDatabase& db, qlonglong idLinha)
+{
+    Query q(db, lista::sql::Q_Processo);
+    q.bind(QStringLiteral("ID_LINHA_PRODUCAO"), idLinha).exec();
+    return records(q);
+}
+
+QSqlRecord lerParametros(const QSqlDatabase& db, const QVariant& empresa)
+{
+    Query q(db, lista::sql::Q_Parametros);
+    q.bind(QStringLiteral("codigo_empresa"), empresa);
+    return firstRecord(q);
+}
+
+QSqlRecord lerParametroBalanca(const QSqlDatabase& db, const QVariant& empresa,
+                               const QString& estacao)
+{
+    Query q(db, lista::sql::Q_Parametro_Balanca);
+    q.bind(QStringLiteral("CODIGO_EMPRESA"), empresa.toInt())
+        .bind(QStringLiteral("ESTACAO"), estacao);
+    return firstRecord(q);
+}
+
+double numeroDecimais(const QSqlRecord& parametroBalanca)
+{
+    const QVariant decimais = parametroBalanca.value(QStringLiteral("numero_decimais"));
+    return decimais.isNull() ? 2 : decimais.toDouble();
+}
+
+QList<QSqlRecord> pesquisarOrdens(const QSqlDatabase& db, const FiltroOrdens& f)
+{
+    // An unchecked situation is bound as a text no row has, so that it matches nothing.
+    auto situacao = [](bool checked, const QString& text) {
+        return checked ? text : QStringLiteral("X");
     };
-    return columns;
+    Query q(db, lista::sql::Q_PesagemDesossa);
+    q.bind(QStringLiteral("ID_LINHA_PRODUCAO"), f.idLinha)
+        .bind(QStringLiteral("DATA_DESOSSA"), f.data)
+        .bind(QStringLiteral("ID_LOCAL_PRODUCAO"), f.localProducao)
+        .bind(QStringLiteral("TERMINAL"), f.terminal)
+        .bind(QStringLiteral("CONTROLA_PRODUCAO_TERMINAL"), f.controlaProducaoTerminal)
+        .bind(QStringLiteral("ID_PROCESSO"), f.idProcesso)
+        .bind(QStringLiteral("FILTRA_SITUACAO"), f.filtraSituacao ? 1 : 0)
+        .bind(QStringLiteral("PROGRAMADA"),
+              situacao(f.situacoes.programada, QStringLiteral("Programada")))
+        .bind(QStringLiteral("ATIVA"), situacao(f.situacoes.ativa, QStringLiteral("Ativa")))
+        .bind(QStringLiteral("DESATIVADA"),
+              situacao(f.situacoes.desativada, QStringLiteral("Desativada")));
+    q.exec();
+    return records(q);
 }
 
-int colunaOrdem(const char* field)
+bool UsaProducaoPorLocal(const QSqlDatabase& db, const QVariant& empresa)
 {
-    const QList<ColunaOrdem>& columns = colunasOrdem();
-    for (int i = 0; i < columns.size(); ++i) {
-        if (qstrcmp(columns[i].field, field) == 0)
-            return i;
-    }
-    return -1;
+    bool porLocal = false;
+    tolerateDatabaseError(db, [&] {
+        Query q(db,
+                QStringLiteral("SELECT coalesce(producao_por_local, 0) FROM zeran_pcp.parametros "
+                               "WHERE codigo_empresa = :codigo_empresa"));
+        q.bind(QStringLiteral("codigo_empresa"), empresa);
+        porLocal = q.scalar().toInt() == 1;
+    });
+    return porLocal;
 }
 
-OrdensModel::OrdensModel(QObject* parent)
-    : QAbstractItemModel(parent)
-{}
-
-void OrdensModel::carregar(QList<QSqlRecord> rows, bool agrupado)
+int LocalProducaoUsuario(const QSqlDatabase& db, const QVariant& empresa)
 {
-    beginResetModel();
-    m_rows = std::move(rows);
-    m_grouped = agrupado;
-    m_groups.clear();
-    if (m_grouped) {
-        for (int i = 0; i < m_rows.size(); ++i) {
-            const QString key = m_rows[i].value(QStringLiteral("desc_quebra")).toString();
-            auto it = std::find_if(m_groups.begin(), m_groups.end(),
-                                   [&](const Grupo& g) { return g.titulo == key; });
-            if (it == m_groups.end()) {
-                m_groups.append({key, {}});
-                it = m_groups.end() - 1;
-            }
-            it->linhas.append(i);
-        }
-    }
-    endResetModel();
+    int local = -1;
+    tolerateDatabaseError(db, [&] {
+        Query q(db,
+                QStringLiteral(
+                    "SELECT t.id_local_producao FROM zeran_pcp.parametros p "
+                    "JOIN zeran_pcp.local_producao_usuario t ON t.id_parametros = p.id_parametros "
+                    "WHERE p.codigo_empresa = :codigo_empresa "
+                    "AND upper(t.usuario) = upper(zeran.usuario())"));
+        q.bind(QStringLiteral("codigo_empresa"), empresa);
+        const QVariant v = q.scalar();
+        if (v.isValid() && !v.isNull())
+            local = v.toInt();
+    });
+    return local;
 }
 
-void OrdensModel::setColunaTituloGrupo(int column)
+Encerramento encerrarOrdemManual(const QSqlDatabase& db, qlonglong idOrdem, const QString& textoLog)
 {
-    m_groupTitleColumn = column;
-    if (m_grouped && !m_groups.isEmpty())
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    Transaction tr(db);
+    Query atual(db, QStringLiteral("SELECT situacao FROM zeran_pcp.ordem_producao "
+                                   "WHERE id_ordem_producao = :id FOR UPDATE"));
+    atual.bind(QStringLiteral("id"), idOrdem).exec();
+    // A row closed meanwhile, or gone altogether, has nothing left to close.
+    if (!atual.next() || atual.value(0).toString() == QLatin1String("A"))
+        return Encerramento::JaEncerrada;
+    Query(db, lista::sql::Q_GravaLogEncerramento)
+        .bind(QStringLiteral("ID_PESAGEM_DESOSSA_LOG"),
+              ProximaSequencia(QStringLiteral("ZERAN_PEC.SQ_PESAGEM_DESOSSA_LOG")))
+        .bind(QStringLiteral("ID_PESAGEM_DESOSSA"), 0)
+        .bind(QStringLiteral("DATA"), QDateTime::currentDateTime())
+        .bind(QStringLiteral("USERNAME"), UsuarioBanco())
+        .bind(QStringLiteral("DESCRICAO"), textoLog.left(250))
+        .bind(QStringLiteral("LIBERACAO"), 0)
+        .bind(QStringLiteral("ID_ORDEM_PRODUCAO"), idOrdem)
+        .exec();
+    Query encerra(db, lista::sql::Q_Encerramento);
+    encerra.bind(QStringLiteral("SITUACAO"), QStringLiteral("A"))
+        .bind(QStringLiteral("ID_ORDEM_PRODUCAO"), idOrdem)
+        .exec();
+    if (encerra.numRowsAffected() < 1)
+        return Encerramento::JaEncerrada; // rolled back with its log row
+    tr.commit();
+    return Encerramento::Encerrada;
 }
 
-void OrdensModel::limpar()
+QString VerificaSituacaoOP(const QSqlDatabase& db, qlonglong idTabelaPcp)
 {
-    carregar({}, m_grouped);
+    Query q(db, lista::sql::VerificaSituacaoOP);
+    q.bind(QStringLiteral("ID_TABELA_PCP"), idTabelaPcp).exec();
+    return q.next() ? q.value(0).toString() : QString();
 }
 
-void OrdensModel::setUtilizaRendimento(bool on)
+void DesativaEntradaProducao(const QSqlDatabase& db, qlonglong idTabelaPcp)
 {
-    m_utilizaRendimento = on;
-    if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-}
-
-// Child rows of group g carry g + 1 as internal id; top-level rows carry 0.
-int OrdensModel::rowIndex(const QModelIndex& index) const
-{
-    if (!index.isValid())
-        return -1;
-    if (!m_grouped)
-        return index.row() < m_rows.size() ? index.row() : -1;
-    const quintptr group = index.internalId();
-    if (group == 0)
-        return -1;
-    return m_groups[int(group - 1)].linhas.value(index.row(), -1);
-}
-
-const QSqlRecord* OrdensModel::registro(const QModelIndex& index) const
-{
-    const int r = rowIndex(index);
-    return r >= 0 ? &m_rows[r] : nullptr;
-}
-
-QModelIndex OrdensModel::primeiraOrdem() const
-{
-    if (m_rows.isEmpty())
-        return {};
-    return m_grouped ? index(0, 0, index(0, 0)) : index(0, 0);
-}
-
-double OrdensModel::soma(const char* field) const
-{
-    double total = 0;
-    for (const QSqlRecord& r : m_rows)
-        total += r.value(QLatin1String(field)).toDouble();
-    return total;
-}
-
-QModelIndex OrdensModel::index(int row, int column, const QModelIndex& parent) const
-{
-    if (row < 0 || column < 0 || column >= columnCount())
-        return {};
-    if (!parent.isValid())
-        return row < rowCount() ? createIndex(row, column, quintptr(0)) : QModelIndex();
-    if (!m_grouped || parent.internalId() != 0 || parent.row() >= m_groups.size())
-        return {};
-    if (row >= m_groups[parent.row()].linhas.size())
-        return {};
-    return createIndex(row, column, quintptr(parent.row() + 1));
-}
-
-QModelIndex OrdensModel::parent(const QModelIndex& child) const
-{
-    if (!child.isValid() || !m_grouped || child.internalId() == 0)
-        return {};
-    return createIndex(int(child.internalId() - 1), 0, quintptr(0));
-}
-
-int OrdensModel::rowCount(const QModelIndex& parent) const
-{
-    if (!parent.isValid())
-        return int(m_grouped ? m_groups.size() : m_rows.size());
-    if (m_grouped && parent.internalId() == 0 && parent.column() == 0)
-        return int(m_groups[parent.row()].linhas.size());
-    return 0;
-}
-
-int OrdensModel::columnCount(const QModelIndex&) const
-{
-    return int(colunasOrdem().size());
-}
-
-QVariant OrdensModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid())
-        return {};
-    const QSqlRecord* r = registro(index);
-    if (!r) { // a group row
-        if (role == Qt::DisplayRole && index.column() == m_groupTitleColumn)
-            return QString(QCoreApplication::translate("zeran", "O. P.") + QStringLiteral(": ") +
-                           m_groups[index.row()].titulo);
-        if (role == Qt::FontRole) {
-            QFont f;
-            f.setBold(true);
-            return f;
-        }
-        return {};
-    }
-    const ColunaOrdem& column = colunasOrdem()[index.column()];
-    const QVariant value = r->value(QLatin1String(column.field));
-    switch (role) {
-    case Qt::DisplayRole:
-        if (value.isNull())
-            return QString();
-        if (column.band == 2 && qstrcmp(column.field, "codigo_unidade_medida") != 0)
-            return formatFloat(QStringLiteral("##,###,##0"), value.toDouble());
-        if (value.metaType().id() == QMetaType::QDateTime ||
-            value.metaType().id() == QMetaType::QDate)
-            return dateToStr(value.toDate());
-        return value.toString();
-    case Qt::EditRole:
-        return value;
-    case Qt::TextAlignmentRole:
-        if (column.band == 2 && qstrcmp(column.field, "codigo_unidade_medida") != 0)
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        return int(Qt::AlignLeft | Qt::AlignVCenter);
-    case Qt::ForegroundRole:
-        if (const auto color = corTextoOrdem(
-                r->value(QStringLiteral("situacao")).toString(),
-                r->value(QStringLiteral("situacao_tabela_pcp")).toString(), m_utilizaRendimento))
-            return *color;
-        return {};
-    default:
-        return {};
-    }
-}
-
-QVariant OrdensModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-        section >= columnCount())
-        return {};
-    return QCoreApplication::translate("zeran", colunasOrdem()[section].caption);
+    Transaction tr(db);
+    Query(db, lista::sql::DesativaEntradaProducao)
+        .bind(QStringLiteral("p_id_tabela_pcp"), idTabelaPcp)
+        .bind(QStringLiteral("p_motivo_parada"), QStringLiteral("Produção Finalizada"))
+        .exec();
+    tr.commit();
 }
 
 } // namespace zeran

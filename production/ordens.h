@@ -1,16 +1,21 @@
 #pragma once
-// The production entry list's data: its statements, the rules that colour and group the rows,
-// and the model the banded grid shows. No widget here, so all of it is tested without windows.
+// The production entry list without its window: the statements, the search's parameters as a
+// value, and what the list asks of and does to the database (lines, processes, parameters,
+// production places, the manual closing, the deactivation of an industrialised order). The
+// window binds its controls to these; the weighing station's context is built from them too.
+//
+// Every function runs on the session it is given (the library's "Data_Base") and keeps no state.
 
-#include <QAbstractItemModel>
-#include <QColor>
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
 #include <QSqlRecord>
-#include <QStringList>
-#include <optional>
+#include <QString>
+#include <QVariant>
 
 namespace zeran {
 
-namespace sql {
+namespace lista::sql {
 extern const QString Q_Linha;
 extern const QString Q_LinhaPadrao;
 extern const QString Q_Parametros;
@@ -21,64 +26,72 @@ extern const QString Q_GravaLogEncerramento;
 extern const QString Q_Encerramento;
 extern const QString VerificaSituacaoOP;
 extern const QString DesativaEntradaProducao;
-} // namespace sql
+} // namespace lista::sql
 
-// Text colour of an order row that is not selected (nullopt keeps the grid's own colour).
-std::optional<QColor> corTextoOrdem(const QString& situacao, const QString& situacaoTabelaPcp,
-                                    bool utilizaRendimento);
-
-// The grid's columns, in display order, with the field each shows.
-struct ColunaOrdem
+// The three situation boxes of an industrialised line, as the list opens them.
+struct SituacoesFiltro
 {
-    const char* objectName;
-    const char* caption;
-    const char* field;
-    int band; // 1, 2 ("Quantidade") or 3
+    bool programada = false;
+    bool ativa = true;
+    bool desativada = true;
+    bool operator==(const SituacoesFiltro&) const = default;
 };
-const QList<ColunaOrdem>& colunasOrdem();
-int colunaOrdem(const char* field); // index in colunasOrdem(), -1 when absent
 
-// The order rows as a flat list, or grouped by DESC_QUEBRA (industrialised lines): group rows at
-// the top level with their orders below. Quantities show with "##,###,##0".
-class OrdensModel : public QAbstractItemModel
+// The parameters of one search of the order list.
+struct FiltroOrdens
 {
-    Q_OBJECT
-public:
-    explicit OrdensModel(QObject* parent = nullptr);
-
-    void carregar(QList<QSqlRecord> rows, bool agrupado);
-    void limpar();
-    void setUtilizaRendimento(bool on);
-    // The column whose cell shows a group's title (the grid's first visible column).
-    void setColunaTituloGrupo(int column);
-
-    bool agrupado() const { return m_grouped; }
-    int ordens() const { return int(m_rows.size()); }
-    // The order row behind an index; null for group rows and invalid indexes.
-    const QSqlRecord* registro(const QModelIndex& index) const;
-    QModelIndex primeiraOrdem() const;
-    double soma(const char* field) const;
-
-    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
-    QModelIndex parent(const QModelIndex& child) const override;
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-private:
-    struct Grupo
-    {
-        QString titulo;
-        QList<int> linhas;
-    };
-    int rowIndex(const QModelIndex& index) const;
-
-    QList<QSqlRecord> m_rows;
-    QList<Grupo> m_groups;
-    bool m_grouped = false;
-    bool m_utilizaRendimento = false;
-    int m_groupTitleColumn = 0;
+    qlonglong idLinha = 0;
+    QDate data;
+    int localProducao = 0;
+    QString terminal;
+    int controlaProducaoTerminal = 0;
+    qlonglong idProcesso = 0; // 0: every process
+    bool filtraSituacao = false;
+    SituacoesFiltro situacoes;
+    bool operator==(const FiltroOrdens&) const = default;
 };
+
+// A line with production stages chooses a process; an industrialised line ('I') filters by
+// situation and groups its orders by planning table.
+bool linhaPorEtapas(const QSqlRecord& linha);
+bool linhaIndustrializada(const QSqlRecord& linha);
+
+// The search for a line as the list runs it: the chosen process counts only on a line with
+// stages (else every process), the situation boxes only on an industrialised line.
+FiltroOrdens filtroOrdens(const QSqlRecord& linha, const QDate& data, int localProducao,
+                          const QString& terminal, const QSqlRecord& parametros,
+                          const QSqlRecord& processo, const SituacoesFiltro& situacoes);
+
+QList<QSqlRecord> lerLinhas(const QSqlDatabase& db, const QVariant& versaoControleEstoque);
+// The company's default line (the first deboning line it may see), 0 when there is none.
+qlonglong lerLinhaPadrao(const QSqlDatabase& db, const QVariant& empresa);
+QList<QSqlRecord> lerProcessos(const QSqlDatabase& db, qlonglong idLinha);
+QSqlRecord lerParametros(const QSqlDatabase& db, const QVariant& empresa);
+// The station's scale parameters (Q_Parametro_Balanca), an empty record when it has none.
+QSqlRecord lerParametroBalanca(const QSqlDatabase& db, const QVariant& empresa,
+                               const QString& estacao);
+// The scale's decimals: the column when set, else 2 (also without scale parameters).
+double numeroDecimais(const QSqlRecord& parametroBalanca);
+QList<QSqlRecord> pesquisarOrdens(const QSqlDatabase& db, const FiltroOrdens& filtro);
+
+// Production per place: the company's flag (false on any error) and the user's place (-1 when
+// the user has none or on any error). Both swallow their errors, as the list expects.
+bool UsaProducaoPorLocal(const QSqlDatabase& db, const QVariant& empresa);
+int LocalProducaoUsuario(const QSqlDatabase& db, const QVariant& empresa);
+
+// The manual closing of an order, in one transaction: the stored situation decides under a row
+// lock (the list is not searched again between closings), and the log row is written only when
+// the order really changed. textoLog is the log's description (cut to the column's size).
+enum class Encerramento
+{
+    Encerrada,
+    JaEncerrada
+};
+Encerramento encerrarOrdemManual(const QSqlDatabase& db, qlonglong idOrdem,
+                                 const QString& textoLog);
+
+// The planning table's situation computed afresh with the list's rule; null when no row.
+QString VerificaSituacaoOP(const QSqlDatabase& db, qlonglong idTabelaPcp);
+void DesativaEntradaProducao(const QSqlDatabase& db, qlonglong idTabelaPcp);
 
 } // namespace zeran

@@ -5,9 +5,7 @@
 #include "host/core/errors.h"
 #include "host/core/formatsettings.h"
 #include "host/core/guard.h"
-#include "host/core/sqlquery.h"
 #include "host/core/tcolor.h"
-#include "host/core/transaction.h"
 #include "host/session/datamodule.h"
 #include "host/session/dbhelpers.h"
 
@@ -21,6 +19,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
@@ -37,24 +36,10 @@ struct Texto
     Q_DECLARE_TR_FUNCTIONS(zeran)
 };
 
-TF_PesagemDesossa::Liberacao& liberacao()
-{
-    static TF_PesagemDesossa::Liberacao fn;
-    return fn;
-}
-
 void naoDisponivel(QWidget* parent, const QString& what)
 {
     inform(Texto::tr("Informação"),
            Texto::tr("%1 ainda não está disponível nesta versão do sistema.").arg(what), parent);
-}
-
-QList<QSqlRecord> records(Query& q)
-{
-    QList<QSqlRecord> out;
-    while (q.next())
-        out << q.record();
-    return out;
 }
 
 int col(const char* field)
@@ -364,11 +349,6 @@ TF_PesagemDesossa::~TF_PesagemDesossa()
         F_PesagemDesossa = nullptr;
 }
 
-void TF_PesagemDesossa::setLiberacao(Liberacao fn)
-{
-    liberacao() = std::move(fn);
-}
-
 void TF_PesagemDesossa::retranslateUi()
 {
     TF_Consult_Form5::retranslateUi();
@@ -388,9 +368,10 @@ void TF_PesagemDesossa::retranslateUi()
 
 // ---------------------------------------------------------------- context
 
-const QSqlRecord* TF_PesagemDesossa::ordemAtual() const
+QSqlRecord TF_PesagemDesossa::ordemAtual() const
 {
-    return Q_PesagemDesossa->registro(cxGrid1DBBandedTableView1->currentIndex());
+    const QSqlRecord* r = Q_PesagemDesossa->registro(cxGrid1DBBandedTableView1->currentIndex());
+    return r ? *r : QSqlRecord();
 }
 
 QSqlRecord TF_PesagemDesossa::linhaAtual() const
@@ -398,16 +379,33 @@ QSqlRecord TF_PesagemDesossa::linhaAtual() const
     return m_linhas.value(DBLookupComboBox2->currentIndex());
 }
 
-QSqlRecord TF_PesagemDesossa::processoAtual() const
+ContextoEstacao TF_PesagemDesossa::contexto() const
 {
-    if (cmbProcessos->isHidden())
-        return {};
-    return m_processos.value(cmbProcessos->currentIndex());
+    ContextoEstacao c;
+    c.linha = m_linhaPesquisada;
+    c.ordens = Q_PesagemDesossa->registros();
+    c.atual = Q_PesagemDesossa->posicao(cxGrid1DBBandedTableView1->currentIndex());
+    c.parametros = m_parametros;
+    c.parametroBalanca = m_parametroBalanca;
+    c.processo = m_processoPesquisado;
+    c.filtro = m_filtro;
+    c.NomeTerminal = NomeTerminal;
+    c.AliasTerminal = AliasTerminal;
+    c.LocalProducao = LocalProducao;
+    c.UsandoLocalProducao = UsandoLocalProducao;
+    c.numero_decimais = numero_decimais;
+    c.parametro_balanca = parametro_balanca;
+    return c;
 }
 
-QDate TF_PesagemDesossa::dataProducao() const
+FiltroOrdens TF_PesagemDesossa::filtroAtual() const
 {
-    return AdrockDateTimeEdit1->date();
+    const QSqlRecord processo =
+        m_porEtapas ? m_processos.value(cmbProcessos->currentIndex()) : QSqlRecord();
+    return filtroOrdens(
+        linhaAtual(), AdrockDateTimeEdit1->date(), LocalProducao, NomeTerminal, m_parametros,
+        processo,
+        {chkProgramada->isChecked(), chkIniciado->isChecked(), chkEncerrada->isChecked()});
 }
 
 // ---------------------------------------------------------------- show
@@ -426,11 +424,7 @@ void TF_PesagemDesossa::FormShow()
     const QSqlDatabase db = database();
     NomeTerminal = NomeEstacao();
 
-    Query linhas(db, sql::Q_Linha);
-    linhas.bind(QStringLiteral("VERSAO_CONTROLE_ESTOQUE"),
-                LerConfiguracao(QStringLiteral("VERSAO_CONTROLE_ESTOQUE")));
-    linhas.exec();
-    m_linhas = records(linhas);
+    m_linhas = lerLinhas(db, LerConfiguracao(QStringLiteral("VERSAO_CONTROLE_ESTOQUE")));
     m_filling = true;
     DBLookupComboBox2->clear();
     for (const QSqlRecord& r : std::as_const(m_linhas))
@@ -438,9 +432,7 @@ void TF_PesagemDesossa::FormShow()
                                    r.value(QStringLiteral("id_linha_producao")));
     m_filling = false;
 
-    Query padrao(db, sql::Q_LinhaPadrao);
-    padrao.bind(QStringLiteral("codigo_empresa"), EmpresaAtual());
-    m_linhaPadrao = padrao.scalar().toLongLong();
+    m_linhaPadrao = lerLinhaPadrao(db, EmpresaAtual());
     const int index = DBLookupComboBox2->findData(m_linhaPadrao);
     DBLookupComboBox2->setCurrentIndex(index >= 0 ? index : 0);
     Q_LinhaAfterScroll();
@@ -473,12 +465,16 @@ void TF_PesagemDesossa::FormShow()
 void TF_PesagemDesossa::ConfiguraLinha()
 {
     const QSqlRecord linha = linhaAtual();
+    m_porEtapas = linhaPorEtapas(linha);
+    m_industrializado = linhaIndustrializada(linha);
     auto* grid = static_cast<QGridLayout*>(lblLinha->parentWidget()->layout());
     grid->removeWidget(lblProcesso);
     grid->removeWidget(cmbProcessos);
     grid->removeWidget(lblData);
     grid->removeWidget(AdrockDateTimeEdit1);
-    if (linha.value(QStringLiteral("possui_etapas_producao")).toInt() != 1) {
+    m_processos.clear();
+    cmbProcessos->clear();
+    if (!m_porEtapas) {
         lblProcesso->hide();
         cmbProcessos->hide();
         grid->addWidget(lblData, 1, 0);
@@ -490,12 +486,8 @@ void TF_PesagemDesossa::ConfiguraLinha()
         grid->addWidget(cmbProcessos, 1, 1);
         grid->addWidget(lblData, 2, 0);
         grid->addWidget(AdrockDateTimeEdit1, 2, 1, Qt::AlignLeft);
-        Query q(database(), sql::Q_Processo);
-        q.bind(QStringLiteral("ID_LINHA_PRODUCAO"),
-               linha.value(QStringLiteral("id_linha_producao")));
-        q.exec();
-        m_processos = records(q);
-        cmbProcessos->clear();
+        m_processos =
+            lerProcessos(database(), linha.value(QStringLiteral("id_linha_producao")).toLongLong());
         for (const QSqlRecord& r : std::as_const(m_processos))
             cmbProcessos->addItem(r.value(QStringLiteral("descricao_processo")).toString(),
                                   r.value(QStringLiteral("id_processo")));
@@ -504,8 +496,7 @@ void TF_PesagemDesossa::ConfiguraLinha()
     cxGrid1DBBandedTableView1->setColumnHidden(
         col("codigo_unidade_medida"),
         linha.value(QStringLiteral("gera_materia_prima_produto")).toInt() != 1);
-    pnlFiltraSituacao->setVisible(linha.value(QStringLiteral("tipo_processo")).toString() ==
-                                  QLatin1String("I"));
+    pnlFiltraSituacao->setVisible(m_industrializado);
 }
 
 void TF_PesagemDesossa::Q_LinhaAfterScroll()
@@ -516,37 +507,14 @@ void TF_PesagemDesossa::Q_LinhaAfterScroll()
 
 bool TF_PesagemDesossa::UsaProducaoPorLocal()
 {
-    bool porLocal = false;
-    const QSqlDatabase db = database();
-    tolerateDatabaseError(db, [&] {
-        Query q(db,
-                QStringLiteral("SELECT coalesce(producao_por_local, 0) FROM zeran_pcp.parametros "
-                               "WHERE codigo_empresa = :codigo_empresa"));
-        q.bind(QStringLiteral("codigo_empresa"),
-               linhaAtual().value(QStringLiteral("codigo_empresa")));
-        porLocal = q.scalar().toInt() == 1;
-    });
-    return porLocal;
+    return zeran::UsaProducaoPorLocal(database(),
+                                      linhaAtual().value(QStringLiteral("codigo_empresa")));
 }
 
 int TF_PesagemDesossa::LocalProducaoUsuario()
 {
-    int local = -1;
-    const QSqlDatabase db = database();
-    tolerateDatabaseError(db, [&] {
-        Query q(db,
-                QStringLiteral(
-                    "SELECT t.id_local_producao FROM zeran_pcp.parametros p "
-                    "JOIN zeran_pcp.local_producao_usuario t ON t.id_parametros = p.id_parametros "
-                    "WHERE p.codigo_empresa = :codigo_empresa "
-                    "AND upper(t.usuario) = upper(zeran.usuario())"));
-        q.bind(QStringLiteral("codigo_empresa"),
-               linhaAtual().value(QStringLiteral("codigo_empresa")));
-        const QVariant v = q.scalar();
-        if (v.isValid() && !v.isNull())
-            local = v.toInt();
-    });
-    return local;
+    return zeran::LocalProducaoUsuario(database(),
+                                       linhaAtual().value(QStringLiteral("codigo_empresa")));
 }
 
 // ---------------------------------------------------------------- search
@@ -576,65 +544,41 @@ void TF_PesagemDesossa::B_LocalizaClick()
 {
     TF_Consult_Form5::B_LocalizaClick();
     dateCheck();
+    // The list stays closed until a search succeeds: the rows, the memo and the filter they
+    // came from go together.
     Q_PesagemDesossa->limpar();
     DBMemo1->clear();
+    m_filtro = {};
+    m_linhaPesquisada = {};
+    m_processoPesquisado = {};
     if (UsandoLocalProducao && LocalProducao == -1)
         erroLocalProducao();
 
     const QSqlDatabase db = database();
     const QSqlRecord linha = linhaAtual();
     const QVariant empresa = linha.value(QStringLiteral("codigo_empresa"));
-    {
-        Query q(db, sql::Q_Parametros);
-        q.bind(QStringLiteral("codigo_empresa"), empresa).exec();
-        m_parametros = q.next() ? q.record() : QSqlRecord();
-    }
-    const int controla = m_parametros.value(QStringLiteral("controla_producao_terminal")).toInt();
-    lblTerminal->setVisible(controla != 0);
-    txtTerminal->setVisible(controla != 0);
+    m_parametros = lerParametros(db, empresa);
+    const bool controla =
+        m_parametros.value(QStringLiteral("controla_producao_terminal")).toInt() != 0;
+    lblTerminal->setVisible(controla);
+    txtTerminal->setVisible(controla);
 
-    Query q(db, sql::Q_PesagemDesossa);
-    q.bind(QStringLiteral("ID_LINHA_PRODUCAO"), linha.value(QStringLiteral("id_linha_producao")))
-        .bind(QStringLiteral("DATA_DESOSSA"), AdrockDateTimeEdit1->date())
-        .bind(QStringLiteral("ID_LOCAL_PRODUCAO"), LocalProducao)
-        .bind(QStringLiteral("TERMINAL"), NomeTerminal)
-        .bind(QStringLiteral("CONTROLA_PRODUCAO_TERMINAL"), controla)
-        .bind(QStringLiteral("ID_PROCESSO"),
-              cmbProcessos->isVisibleTo(this)
-                  ? processoAtual().value(QStringLiteral("id_processo")).toLongLong()
-                  : 0);
-    const bool filtra = pnlFiltraSituacao->isVisibleTo(this);
-    auto situacao = [](QCheckBox* box, const char* text) {
-        return box->isChecked() ? QString::fromUtf8(text) : QStringLiteral("X");
-    };
-    q.bind(QStringLiteral("FILTRA_SITUACAO"), filtra ? 1 : 0)
-        .bind(QStringLiteral("PROGRAMADA"), situacao(chkProgramada, "Programada"))
-        .bind(QStringLiteral("ATIVA"), situacao(chkIniciado, "Ativa"))
-        .bind(QStringLiteral("DESATIVADA"), situacao(chkEncerrada, "Desativada"));
-    q.exec();
-    Q_PesagemDesossa->carregar(
-        records(q), linha.value(QStringLiteral("tipo_processo")).toString() == QLatin1String("I"));
+    const FiltroOrdens filtro = filtroAtual();
+    Q_PesagemDesossa->carregar(pesquisarOrdens(db, filtro), m_industrializado);
+    m_filtro = filtro;
+    m_linhaPesquisada = linha;
+    m_processoPesquisado =
+        m_porEtapas ? m_processos.value(cmbProcessos->currentIndex()) : QSqlRecord();
     Q_PesagemDesossaAfterOpen();
     selecionarPrimeira();
 
     btnIniciar->setEnabled(Q_PesagemDesossa->ordens() > 0);
 
     parametro_balanca = false;
-    {
-        Query pb(db, sql::Q_Parametro_Balanca);
-        pb.bind(QStringLiteral("CODIGO_EMPRESA"), empresa.toInt())
-            .bind(QStringLiteral("ESTACAO"), NomeTerminal)
-            .exec();
-        m_parametroBalanca = pb.next() ? pb.record() : QSqlRecord();
-    }
+    m_parametroBalanca = lerParametroBalanca(db, empresa, NomeTerminal);
     Q_Parametro_BalancaAfterOpen();
-    if (!m_parametroBalanca.isEmpty()) {
-        parametro_balanca = true;
-        const QVariant decimais = m_parametroBalanca.value(QStringLiteral("numero_decimais"));
-        numero_decimais = decimais.isNull() ? 2 : decimais.toDouble();
-    } else {
-        numero_decimais = 2;
-    }
+    parametro_balanca = !m_parametroBalanca.isEmpty();
+    numero_decimais = numeroDecimais(m_parametroBalanca);
     cxGrid1DBBandedTableView1->setColumnHidden(
         col("quantidade"), linha.value(QStringLiteral("exibir_qntd_prog_ent_prod")).toInt() != 1);
     m_footer->update();
@@ -647,7 +591,7 @@ void TF_PesagemDesossa::Q_PesagemDesossaAfterOpen()
     QTreeView* v = cxGrid1DBBandedTableView1;
     v->setColumnHidden(col("data_abate"), tipo != QLatin1String("D"));
     v->setColumnHidden(col("placa"), tipo != QLatin1String("D"));
-    const bool industrializado = tipo == QLatin1String("I");
+    const bool industrializado = m_industrializado;
     v->setColumnHidden(col("id_tabela_pcp"), industrializado);
     v->setColumnHidden(col("descricao_tabela_pcp"), industrializado);
     v->setColumnHidden(col("situacao_op"), !industrializado);
@@ -674,17 +618,15 @@ void TF_PesagemDesossa::selecionarPrimeira()
 
 void TF_PesagemDesossa::Q_PesagemDesossaAfterScroll()
 {
-    const QSqlRecord* ordem = ordemAtual();
-    b_imprime->setEnabled(ordem && ordem->value(QStringLiteral("situacao")).toString() ==
-                                       QLatin1String("A"));
-    DBMemo1->setPlainText(
-        ordem ? ordem->value(QStringLiteral("observacao_ordem_producao")).toString() : QString());
+    const QSqlRecord ordem = ordemAtual();
+    b_imprime->setEnabled(ordem.value(QStringLiteral("situacao")).toString() == QLatin1String("A"));
+    DBMemo1->setPlainText(ordem.value(QStringLiteral("observacao_ordem_producao")).toString());
 }
 
 void TF_PesagemDesossa::Q_Parametro_BalancaAfterOpen()
 {
     AliasTerminal = m_parametroBalanca.value(QStringLiteral("nome_alias")).toString();
-    if (txtTerminal->isVisibleTo(this))
+    if (m_parametros.value(QStringLiteral("controla_producao_terminal")).toInt() != 0)
         txtTerminal->setText(AliasTerminal);
 }
 
@@ -719,19 +661,11 @@ void TF_PesagemDesossa::chkProgramadaClick()
 void TF_PesagemDesossa::b_detalheClick()
 {
     // Whatever happens, the quantities are searched again afterwards.
-    struct Refresh
-    {
-        TF_PesagemDesossa* form;
-        ~Refresh()
-        {
-            guarded([this] { form->B_Localiza->click(); });
-        }
-    } refresh{this};
+    const auto refresh = qScopeGuard([this] { guarded([this] { B_Localiza->click(); }); });
 
-    const QSqlRecord* ordem = ordemAtual();
-    const QString situacao =
-        ordem ? ordem->value(QStringLiteral("situacao_tabela_pcp")).toString() : QString();
-    if (situacao != QLatin1String("Iniciada")) {
+    const QSqlRecord ordem = ordemAtual();
+    if (ordem.value(QStringLiteral("situacao_tabela_pcp")).toString() !=
+        QLatin1String("Iniciada")) {
         warn(Texto::tr("Atenção"),
              Texto::tr(
                  "Operação não permitida! Esta Ordem de Produção não foi iniciada pelo Controle "
@@ -746,18 +680,16 @@ void TF_PesagemDesossa::b_detalheClick()
 
 void TF_PesagemDesossa::B_EncerraClick()
 {
-    const QSqlRecord* ordem = ordemAtual();
-    if (!ordem)
+    // A copy: the release login runs an event loop in which the list may be searched again.
+    const QSqlRecord ordem = ordemAtual();
+    if (ordem.isEmpty())
         return;
-    // Copies: the release login runs an event loop in which the list may be searched again.
-    const QString situacao = ordem->value(QStringLiteral("situacao")).toString();
-    const qlonglong idOrdem = ordem->value(QStringLiteral("id_ordem_producao")).toLongLong();
+    const QString situacao = ordem.value(QStringLiteral("situacao")).toString();
+    const qlonglong idOrdem = ordem.value(QStringLiteral("id_ordem_producao")).toLongLong();
     QString texto = QStringLiteral("ENCERRAMENTO MANUAL - SITUACAO ANTERIOR: ") + situacao +
                     QStringLiteral(" ");
     QString liberadoPor;
-    const bool liberado =
-        liberacao() ? liberacao()(this, &liberadoPor) : liberarComLogin(this, &liberadoPor);
-    if (!liberado)
+    if (!liberarComLogin(this, &liberadoPor))
         return;
     const auto jaEncerrada = [this] {
         inform(Texto::tr("Informação"),
@@ -770,70 +702,34 @@ void TF_PesagemDesossa::B_EncerraClick()
     // The log names who released, within the column's size.
     if (!liberadoPor.isEmpty())
         texto = textoLogLiberacao(texto, liberadoPor);
-    // The log and the new situation belong together: a closing is logged only when it happened.
-    const QSqlDatabase db = database();
-    Transaction tr(db);
-    // The list is not searched again after a closing: the stored situation decides, so closing
-    // the same row twice (or one another station just closed) logs nothing false.
-    Query atual(db, QStringLiteral("SELECT situacao FROM zeran_pcp.ordem_producao "
-                                   "WHERE id_ordem_producao = :id FOR UPDATE"));
-    atual.bind(QStringLiteral("id"), idOrdem);
-    if (atual.scalar().toString() == QLatin1String("A")) {
-        tr.rollback();
+    if (encerrarOrdemManual(database(), idOrdem, texto) == Encerramento::JaEncerrada)
         jaEncerrada();
-        return;
-    }
-    Query log(db, sql::Q_GravaLogEncerramento);
-    log.bind(QStringLiteral("ID_PESAGEM_DESOSSA_LOG"),
-             ProximaSequencia(QStringLiteral("ZERAN_PEC.SQ_PESAGEM_DESOSSA_LOG")))
-        .bind(QStringLiteral("ID_PESAGEM_DESOSSA"), 0)
-        .bind(QStringLiteral("DATA"), QDateTime::currentDateTime())
-        .bind(QStringLiteral("USERNAME"), UsuarioBanco())
-        .bind(QStringLiteral("DESCRICAO"), texto.left(250))
-        .bind(QStringLiteral("LIBERACAO"), 0)
-        .bind(QStringLiteral("ID_ORDEM_PRODUCAO"), idOrdem)
-        .exec();
-    Query(db, sql::Q_Encerramento)
-        .bind(QStringLiteral("SITUACAO"), QStringLiteral("A"))
-        .bind(QStringLiteral("ID_ORDEM_PRODUCAO"), idOrdem)
-        .exec();
-    tr.commit();
 }
 
 QString TF_PesagemDesossa::VerificaSituacaoOP(qlonglong idTabelaPcp)
 {
-    Query q(database(), sql::VerificaSituacaoOP);
-    q.bind(QStringLiteral("ID_TABELA_PCP"), idTabelaPcp).exec();
-    return q.next() ? q.value(0).toString() : QString();
+    return zeran::VerificaSituacaoOP(database(), idTabelaPcp);
 }
 
 void TF_PesagemDesossa::DesativaEntradaProducao(qlonglong idTabelaPcp)
 {
-    const QSqlDatabase db = database();
-    Transaction tr(db);
-    Query(db, sql::DesativaEntradaProducao)
-        .bind(QStringLiteral("p_id_tabela_pcp"), idTabelaPcp)
-        .bind(QStringLiteral("p_motivo_parada"), QStringLiteral("Produção Finalizada"))
-        .exec();
-    tr.commit();
+    zeran::DesativaEntradaProducao(database(), idTabelaPcp);
 }
 
 void TF_PesagemDesossa::B_EncerrarOPClick()
 {
     // A copy: the prompts below run event loops in which the list may be searched again.
-    const QSqlRecord* atualRow = ordemAtual();
-    if (!atualRow)
+    const QSqlRecord ordem = ordemAtual();
+    if (ordem.isEmpty())
         return;
-    const QSqlRecord copia = *atualRow;
-    const QSqlRecord* ordem = &copia;
-    const qlonglong id = ordem->value(QStringLiteral("id_tabela_pcp")).toLongLong();
+    const qlonglong id = ordem.value(QStringLiteral("id_tabela_pcp")).toLongLong();
     const QString idText = QString::number(id);
     if (!confirm(Texto::tr("Confirmação"),
                  Texto::tr("Deseja desativar a Entrada da Produção da O.P. ") + idText +
                      QStringLiteral(" ? "),
                  this))
         return;
-    const QString situacaoGrid = ordem->value(QStringLiteral("situacao_tabela_pcp")).toString();
+    const QString situacaoGrid = ordem.value(QStringLiteral("situacao_tabela_pcp")).toString();
     const QString atual = VerificaSituacaoOP(id);
     if (!atual.isNull() && atual != situacaoGrid) {
         warn(Texto::tr("Atenção"),

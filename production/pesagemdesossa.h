@@ -1,14 +1,16 @@
 #pragma once
 // "Entrada Produção": the orders of one line and one production date for this workstation. It is
-// the weighing station's context: the station reads the current order, line, parameters, date,
-// terminal and production place from here (the read-only accessors below), never assigns them.
+// the weighing station's context: the station takes a copy of the current order, line,
+// parameters, date, terminal and production place from here (contexto()), never assigns them.
+// The window only binds controls: what it asks of the database is in production/ordens.h.
 
 #include "forms/templates.h"
+#include "production/contextoestacao.h"
 #include "production/ordens.h"
+#include "production/ordensmodel.h"
 
 #include <QDate>
 #include <QSqlRecord>
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -32,19 +34,13 @@ public:
     explicit TF_PesagemDesossa(QWidget* parent = nullptr);
     ~TF_PesagemDesossa() override;
 
-    // ---- the station's context (read-only)
-    const QSqlRecord* ordemAtual() const; // current row of Q_PesagemDesossa, or null
-    QSqlRecord linhaAtual() const;        // current row of Q_Linha
-    const QSqlRecord& parametros() const { return m_parametros; }             // Q_Parametros
-    const QSqlRecord& parametroBalanca() const { return m_parametroBalanca; } // Q_Parametro_Balanca
-    QSqlRecord processoAtual() const; // current row of Q_Processo (empty when hidden)
-    QDate dataProducao() const;
-    const QString& nomeTerminal() const { return NomeTerminal; }
-    const QString& aliasTerminal() const { return AliasTerminal; }
-    int localProducao() const { return LocalProducao; }
-    bool usandoLocalProducao() const { return UsandoLocalProducao; }
-    double numeroDecimais() const { return numero_decimais; }
-    bool temParametroBalanca() const { return parametro_balanca; }
+    // ---- the station's context
+    // A copy of what the station reads: the searched rows with the current one, the line, the
+    // parameters, the searched date, terminal and place. Nothing in it changes with later
+    // searches of this list.
+    ContextoEstacao contexto() const;
+    QSqlRecord ordemAtual() const; // a copy of the current order row; empty when none
+    QSqlRecord linhaAtual() const; // a copy of the current row of Q_Linha
 
     // ---- controls
     QComboBox* DBLookupComboBox2 = nullptr;
@@ -88,17 +84,13 @@ public:
     void Q_PesagemDesossaAfterScroll();
     void Q_Parametro_BalancaAfterOpen();
 
-    // The release login that guards the manual closing: returns true when a person with the
-    // right released, and that person's name in *liberadoPor. The release login window unless
-    // replaced (tests).
-    using Liberacao = std::function<bool(QWidget* parent, QString* liberadoPor)>;
-    static void setLiberacao(Liberacao liberacao);
-
     bool UsaProducaoPorLocal();
     int LocalProducaoUsuario();
     void ConfiguraLinha();
     QString VerificaSituacaoOP(qlonglong idTabelaPcp);
     void DesativaEntradaProducao(qlonglong idTabelaPcp);
+    // The search's parameters as the filter controls hold them now.
+    FiltroOrdens filtroAtual() const;
 
     QVariant v_utiliza_rendimento;
 
@@ -127,6 +119,12 @@ private:
     QList<QSqlRecord> m_processos;
     QSqlRecord m_parametros;
     QSqlRecord m_parametroBalanca;
+    // The last search: the rows on display belong to it, not to what the controls show since.
+    FiltroOrdens m_filtro;
+    QSqlRecord m_linhaPesquisada;
+    QSqlRecord m_processoPesquisado;
+    bool m_porEtapas = false;       // the line chooses a process
+    bool m_industrializado = false; // the line filters by situation and groups its orders
     qlonglong m_linhaPadrao = 0;
     bool m_shown = false;
     bool m_filling = false;

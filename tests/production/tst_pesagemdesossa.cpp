@@ -1,9 +1,11 @@
+#include "forms/login.h"
 #include "host/core/guard.h"
 #include "host/core/paths.h"
 #include "host/core/sqlquery.h"
 #include "host/session/datamodule.h"
 #include "host/session/library.h"
-#include "production/ordens.h"
+#include "production/contextoestacao.h"
+#include "production/ordensmodel.h"
 #include "production/pesagemdesossa.h"
 #include "tests/support/testsupport.h"
 
@@ -12,6 +14,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -86,6 +89,19 @@ class TestPesagemDesossa : public QObject
     std::unique_ptr<ScriptedPrompter> prompts;
     QSqlDatabase op;
 
+    // The supervisor releases through the real release login, typing the demo password.
+    void liberar()
+    {
+        prompts->answerDialog("F_LoginLiberacaoPesagemDesossa", QDialog::Accepted, [](QDialog& d) {
+            auto& f = static_cast<TF_LoginLiberacaoPesagemDesossa&>(d);
+            f.show();
+            QVERIFY(QTest::qWaitForWindowActive(&f));
+            f.Edit1->setText("supervisor");
+            QTest::keyClicks(f.Edit2, TestDatabase::loginPassword("supervisor"));
+            QTest::keyClick(f.Edit2, Qt::Key_Return);
+        });
+    }
+
     std::unique_ptr<TF_PesagemDesossa> abrir()
     {
         auto w = std::make_unique<TF_PesagemDesossa>();
@@ -110,7 +126,6 @@ private slots:
     }
     void cleanup()
     {
-        TF_PesagemDesossa::setLiberacao({});
         releaseLibrary();
         prompts->verifyDone();
         prompts.reset();
@@ -153,15 +168,15 @@ private slots:
     {
         auto w = abrir();
         QCOMPARE(w->linhaAtual().value("id_linha_producao").toInt(), 1);
-        QCOMPARE(w->dataProducao(), QDate::currentDate());
+        QCOMPARE(w->contexto().dataProducao(), QDate::currentDate());
         QCOMPARE(produtos(*w), QStringList({"1001", "3003", "3001", "3001"}));
         QVERIFY(w->btnIniciar->isEnabled());
         QVERIFY(!w->Q_PesagemDesossa->agrupado());
-        QVERIFY(w->temParametroBalanca());
-        QCOMPARE(w->nomeTerminal(), QStringLiteral("ESTACAO01"));
+        QVERIFY(w->contexto().parametro_balanca);
+        QCOMPARE(w->contexto().NomeTerminal, QStringLiteral("ESTACAO01"));
         QVERIFY(!w->cxGrid1DBBandedTableView1->isColumnHidden(colunaOrdem("placa")));
         QVERIFY(w->B_EncerrarOP->isHidden());
-        QVERIFY(w->ordemAtual());
+        QVERIFY(!w->ordemAtual().isEmpty());
         QCOMPARE(F_PesagemDesossa, w.get());
         screenshot(*w, "lista-desossa");
     }
@@ -237,7 +252,7 @@ private slots:
         QCOMPARE(produtos(*w), QStringList({"3001"}));
         QVERIFY(!w->lblTerminal->isHidden());
         QCOMPARE(w->txtTerminal->text(), QStringLiteral("BALANÇA ESTACAO01"));
-        QCOMPARE(w->aliasTerminal(), QStringLiteral("BALANÇA ESTACAO01"));
+        QCOMPARE(w->contexto().AliasTerminal, QStringLiteral("BALANÇA ESTACAO01"));
     }
 
     void productionPerPlaceNeedsTheUsersPlace()
@@ -245,9 +260,9 @@ private slots:
         Query::execDirect(t->db(), "update zeran_pcp.parametros set producao_por_local = 1");
         {
             auto w = abrir(); // the operator has place 1
-            QVERIFY(w->usandoLocalProducao());
-            QCOMPARE(w->localProducao(), 1);
-            QCOMPARE(w->ordemAtual()->value("descricao_local").toString(),
+            QVERIFY(w->contexto().UsandoLocalProducao);
+            QCOMPARE(w->contexto().LocalProducao, 1);
+            QCOMPARE(w->ordemAtual().value("descricao_local").toString(),
                      QStringLiteral("1 - SALA DE DESOSSA"));
         }
         Query::execDirect(
@@ -256,20 +271,18 @@ private slots:
                         "Informe o Local de Produção nos Parâmetros para continuar !",
                         QMessageBox::Ok);
         auto w = abrir();
-        QCOMPARE(w->localProducao(), -1);
+        QCOMPARE(w->contexto().LocalProducao, -1);
         QCOMPARE(w->Q_PesagemDesossa->ordens(), 0);
     }
 
     void twoManualClosingsInOneList()
     {
-        TF_PesagemDesossa::setLiberacao([](QWidget*, QString* who) {
-            *who = "SUPERVISOR";
-            return true;
-        });
         auto w = abrir();
         selecionarOrdem(*w, 1);
+        liberar();
         w->B_Encerra->click();
         selecionarOrdem(*w, 3);
+        liberar();
         w->B_Encerra->click();
         Query q(t->db(),
                 "select id_ordem_producao, descricao, username from zeran_pec.pesagem_desossa_log "
@@ -294,11 +307,12 @@ private slots:
 
     void closingTheSameOrderTwiceLogsOnce()
     {
-        TF_PesagemDesossa::setLiberacao([](QWidget*, QString*) { return true; });
         auto w = abrir();
         selecionarOrdem(*w, 1);
+        liberar();
         w->B_Encerra->click();
         // The list is not searched again: the row still says 'N', the database says 'A'.
+        liberar();
         prompts->answer("Ordem Já Encerrada ou Finalizada Automaticamente!", QMessageBox::Ok);
         w->B_Encerra->click();
         QCOMPARE(
@@ -315,9 +329,9 @@ private slots:
         Query::execDirect(t->db(),
                           "create trigger recusa before update on zeran_pcp.ordem_producao "
                           "for each row execute function zeran_pcp.recusa()");
-        TF_PesagemDesossa::setLiberacao([](QWidget*, QString*) { return true; });
         auto w = abrir();
         selecionarOrdem(*w, 1);
+        liberar();
         prompts->answer("", QMessageBox::Ok); // the error dialog's fallback in this test
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("statement failed"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unhandled"));
@@ -329,11 +343,11 @@ private slots:
 
     void closedOrderIsNotClosedAgain()
     {
-        TF_PesagemDesossa::setLiberacao([](QWidget*, QString*) { return true; });
         auto w = abrir();
         selecionarLinha(*w, 2);
         selecionarOrdem(*w, 5); // already 'A'
         QVERIFY(w->b_imprime->isEnabled());
+        liberar();
         prompts->answer("Ordem Já Encerrada ou Finalizada Automaticamente!", QMessageBox::Ok);
         w->B_Encerra->click();
     }
@@ -358,7 +372,7 @@ private slots:
         auto w = abrir();
         selecionarLinha(*w, 2);
         selecionarOrdem(*w, 4);
-        QCOMPARE(w->ordemAtual()->value("situacao_op").toString(), QStringLiteral("Ativa"));
+        QCOMPARE(w->ordemAtual().value("situacao_op").toString(), QStringLiteral("Ativa"));
         prompts->answer("Deseja desativar", QMessageBox::Yes);
         w->B_EncerrarOP->click();
         // The activation period is closed: the order now shows as deactivated.
@@ -367,7 +381,7 @@ private slots:
                      .toString(),
                  QStringLiteral("S"));
         selecionarOrdem(*w, 4);
-        QCOMPARE(w->ordemAtual()->value("situacao_op").toString(), QStringLiteral("Desativada"));
+        QCOMPARE(w->ordemAtual().value("situacao_op").toString(), QStringLiteral("Desativada"));
     }
 
     void notStartedOrderIsRefusedAtTheStation()

@@ -1,4 +1,5 @@
 #include "forms/login.h"
+#include "host/core/errors.h"
 #include "host/core/guard.h"
 #include "host/core/paths.h"
 #include "host/core/sqlquery.h"
@@ -382,6 +383,117 @@ private slots:
                  QStringLiteral("S"));
         selecionarOrdem(*w, 4);
         QCOMPARE(w->ordemAtual().value("situacao_op").toString(), QStringLiteral("Desativada"));
+    }
+
+    // ------------------------------------------------------------ the station's context
+
+    void contextSurvivesANewSearchOfTheList()
+    {
+        auto w = abrir();
+        selecionarOrdem(*w, 3);
+        const ContextoEstacao c = w->contexto();
+        QVERIFY(c.valido());
+        QCOMPARE(c.ordens.size(), 4);
+
+        // Yesterday has no orders: the list empties, the station's copy does not.
+        w->AdrockDateTimeEdit1->setDate(QDate::currentDate().addDays(-1));
+        w->AdrockDateTimeEdit1PropertiesChange();
+        QCOMPARE(w->Q_PesagemDesossa->ordens(), 0);
+        QVERIFY(c.valido());
+        QCOMPARE(c.ordens.size(), 4);
+        QCOMPARE(c.ordemAtual().value("id_ordem_producao").toLongLong(), 3);
+        QCOMPARE(c.dataProducao(), QDate::currentDate());
+        QCOMPARE(c.linha.value("id_linha_producao").toInt(), 1);
+        QVERIFY(!w->contexto().valido());
+        QCOMPARE(w->contexto().dataProducao(), QDate::currentDate().addDays(-1));
+    }
+
+    void contextDateIsTheSearchedOne()
+    {
+        auto w = abrir();
+        // Typed and not yet searched (the change waits for the debounce): the rows on display
+        // are still today's, and so is the context's date.
+        w->AdrockDateTimeEdit1->setDate(QDate::currentDate().addDays(-3));
+        QCOMPARE(w->contexto().dataProducao(), QDate::currentDate());
+        QCOMPARE(w->contexto().ordens.size(), 4);
+        // Another line chosen in the combo but not searched: the context keeps the searched one.
+        w->DBLookupComboBox2->setCurrentIndex(w->DBLookupComboBox2->findData(2));
+        QCOMPARE(w->contexto().linha.value("id_linha_producao").toInt(), 1);
+        QCOMPARE(w->contexto().idLinha(), 1);
+    }
+
+    void contextFromTheDatabaseIsWhatTheListHolds_data()
+    {
+        QTest::addColumn<int>("linha");
+        QTest::addColumn<qlonglong>("ordem");
+        QTest::newRow("deboning line, first row") << 1 << 0ll;
+        QTest::newRow("deboning line, chosen row") << 1 << 3ll;
+        QTest::newRow("industrialised line with stages") << 2 << 4ll;
+    }
+    void contextFromTheDatabaseIsWhatTheListHolds()
+    {
+        QFETCH(int, linha);
+        QFETCH(qlonglong, ordem);
+        Query::execDirect(t->db(), "update zeran_pcp.parametro_balanca set numero_decimais = 3 "
+                                   "where estacao = 'ESTACAO01'");
+        auto w = abrir();
+        if (linha != 1)
+            selecionarLinha(*w, linha);
+        if (ordem)
+            selecionarOrdem(*w, ordem);
+        const ContextoEstacao daLista = w->contexto();
+        const ContextoEstacao doBanco =
+            contextoDoBanco(database(), {linha == 1 ? 0 : linha, {}, 0, {}, ordem});
+
+        auto ids = [](const ContextoEstacao& c) {
+            QList<qlonglong> out;
+            for (const QSqlRecord& r : c.ordens)
+                out << r.value("id_ordem_producao").toLongLong();
+            return out;
+        };
+        QCOMPARE(ids(doBanco), ids(daLista));
+        QCOMPARE(doBanco.atual, daLista.atual);
+        QVERIFY(doBanco.filtro == daLista.filtro);
+        QCOMPARE(doBanco.linha, daLista.linha);
+        QCOMPARE(doBanco.processo, daLista.processo);
+        QCOMPARE(doBanco.parametros, daLista.parametros);
+        QCOMPARE(doBanco.parametroBalanca, daLista.parametroBalanca);
+        QCOMPARE(doBanco.NomeTerminal, daLista.NomeTerminal);
+        QCOMPARE(doBanco.AliasTerminal, daLista.AliasTerminal);
+        QCOMPARE(doBanco.LocalProducao, daLista.LocalProducao);
+        QCOMPARE(doBanco.UsandoLocalProducao, daLista.UsandoLocalProducao);
+        QCOMPARE(doBanco.numero_decimais, 3.0);
+        QCOMPARE(daLista.numero_decimais, 3.0);
+        QCOMPARE(doBanco.parametro_balanca, daLista.parametro_balanca);
+    }
+
+    void contextMovesAndFetchesOrdersItLacks()
+    {
+        ContextoEstacao c = contextoDoBanco(database(), {});
+        QCOMPARE(c.ordemAtual().value("id_ordem_producao").toLongLong(), 1);
+        QVERIFY(c.moverPara(6));
+        QCOMPARE(c.ordemAtual().value("id_ordem_producao").toLongLong(), 6);
+        // An order of another line is neither among the rows nor found by their search.
+        QVERIFY(!c.moverPara(4));
+        QVERIFY(!c.buscarOrdem(database(), 4));
+        QCOMPARE(c.ordemAtual().value("id_ordem_producao").toLongLong(), 6);
+        // An order planned after the copy was taken is found by searching again.
+        Query::execDirect(t->db(),
+                          "insert into zeran_pcp.ordem_producao (id_ordem_producao, "
+                          "id_procedencia, codigo_empresa, data, quantidade, situacao, "
+                          "id_tabela_pcp, sequencial_produto) "
+                          "select 70, id_procedencia, codigo_empresa, data, 1, 'N', id_tabela_pcp, "
+                          "sequencial_produto from zeran_pcp.ordem_producao "
+                          "where id_ordem_producao = 6");
+        QVERIFY(!c.moverPara(70));
+        QVERIFY(c.buscarOrdem(database(), 70));
+        QCOMPARE(c.ordemAtual().value("id_ordem_producao").toLongLong(), 70);
+        QCOMPARE(c.ordens.size(), 5);
+    }
+
+    void contextForALineTheUserMayNotUse()
+    {
+        QVERIFY_THROWS_EXCEPTION(Error, contextoDoBanco(database(), {99}));
     }
 
     void notStartedOrderIsRefusedAtTheStation()

@@ -473,7 +473,7 @@ void TF_ImpressaoEtiquetasMensagem::takeFocusOff()
 void TF_ImpressaoEtiquetasMensagem::SpeedButton2Click()
 {
     takeFocusOff();
-    resultado = 6;
+    resultado = mrSim;
     m_answered = true;
     done(QDialog::Accepted);
 }
@@ -481,7 +481,7 @@ void TF_ImpressaoEtiquetasMensagem::SpeedButton2Click()
 void TF_ImpressaoEtiquetasMensagem::SpeedButton3Click()
 {
     takeFocusOff();
-    resultado = 7;
+    resultado = mrNao;
     m_answered = true;
     done(QDialog::Rejected);
 }

@@ -127,8 +127,8 @@ void MostraMensagemPainel(const QString& mensagem, int tamanhoFonte = 20);
 
 // ---------------------------------------------------------------- TF_ImpressaoEtiquetasMensagem
 
-// A question whose answer the owner reads from resultado: 6 after "&Sim", 7 after "&Não" (and
-// Esc), 1 after "&OK".
+// A question whose answer the owner reads from resultado: mrSim after "&Sim", mrNao after "&Não"
+// (and Esc), 1 after "&OK".
 class TF_ImpressaoEtiquetasMensagem : public QDialog
 {
     Q_OBJECT

@@ -1,10 +1,15 @@
 #include "host/core/sqlquery.h"
 
 #include "host/core/errors.h"
+#include "host/core/transaction.h"
 
 #include <QDateTime>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <libpq-fe.h>
+#include <map>
+#include <vector>
 
 namespace zeran {
 
@@ -197,6 +202,76 @@ void raiseSqlError(const QSqlError& error, const QString& statement)
     throw DatabaseError(text, error.nativeErrorCode(), statement);
 }
 
+namespace {
+
+// Keyed by connection name: every copy of a QSqlDatabase of one session shares it.
+struct DeferredStatements
+{
+    QMutex mutex;
+    std::map<QString, std::vector<QSqlQuery>> bySession;
+};
+
+DeferredStatements& deferred()
+{
+    static DeferredStatements d;
+    return d;
+}
+
+bool sessionAborted(const QSqlDatabase& db) noexcept
+{
+    PGconn* conn = db.isOpen() ? pgConnection(db) : nullptr;
+    return conn && PQtransactionStatus(conn) == PQTRANS_INERROR;
+}
+
+std::vector<QSqlQuery> takeDeferred(const QSqlDatabase& db)
+{
+    DeferredStatements& d = deferred();
+    const QMutexLocker lock(&d.mutex);
+    const auto it = d.bySession.find(db.connectionName());
+    if (it == d.bySession.end())
+        return {};
+    std::vector<QSqlQuery> out = std::move(it->second);
+    d.bySession.erase(it);
+    return out;
+}
+
+} // namespace
+
+void releaseDeferredStatements(const QSqlDatabase& db)
+{
+    if (sessionAborted(db))
+        return;
+    // Destroying them lets the driver deallocate their statements, outside the lock.
+    std::vector<QSqlQuery> queries = takeDeferred(db);
+    queries.clear();
+}
+
+void forgetDeferredStatements(const QSqlDatabase& db)
+{
+    std::vector<QSqlQuery> queries = takeDeferred(db);
+    // Their statements died with the old session; the driver's DEALLOCATE would only fail.
+    for (QSqlQuery& q : queries)
+        q.finish();
+    queries.clear();
+}
+
+int deferredStatementCount(const QSqlDatabase& db)
+{
+    DeferredStatements& d = deferred();
+    const QMutexLocker lock(&d.mutex);
+    const auto it = d.bySession.find(db.connectionName());
+    return it == d.bySession.end() ? 0 : int(it->second.size());
+}
+
+Query::~Query()
+{
+    if (!sessionAborted(m_db))
+        return;
+    DeferredStatements& d = deferred();
+    const QMutexLocker lock(&d.mutex);
+    d.bySession[m_db.connectionName()].push_back(std::move(m_query));
+}
+
 Query::Query(const QSqlDatabase& db, const QString& sql, Option option)
     : m_db(db)
     , m_sql(sql)
@@ -208,6 +283,7 @@ Query::Query(const QSqlDatabase& db, const QString& sql, Option option)
 {
     if (!m_db.isOpen())
         throw DatabaseError(QStringLiteral("Não conectado ao banco de dados"), QString(), sql);
+    releaseDeferredStatements(m_db);
     m_query.setForwardOnly(false);
     if (!m_query.prepare(m_parsed.text))
         raiseSqlError(m_query.lastError(), m_sql);

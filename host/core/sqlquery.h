@@ -44,6 +44,13 @@ QString quoteIdentifier(const QString& name);
 // Raises the DatabaseError of a failed QSqlQuery after logging it with the statement's text.
 [[noreturn]] void raiseSqlError(const QSqlError& error, const QString& statement);
 
+// The statements of queries destroyed inside an aborted transaction, kept per session until
+// they can be freed: after the rollback (Transaction and Savepoint call this), or at the next
+// query. A session re-established from scratch has none of them left to free: forget them.
+void releaseDeferredStatements(const QSqlDatabase& db);
+void forgetDeferredStatements(const QSqlDatabase& db);
+int deferredStatementCount(const QSqlDatabase& db);
+
 class Query
 {
 public:
@@ -59,6 +66,12 @@ public:
     };
 
     Query(const QSqlDatabase& db, const QString& sql, Option option = Strict);
+    // A query unwound while the session's transaction is aborted cannot free its server-side
+    // statement now (the server refuses every command until the rollback): it is kept aside and
+    // freed once the transaction or savepoint has been rolled back.
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
 
     Query& bind(const QString& name, const QVariant& value, BindMode mode = EmptyAsNull);
     bool hasParam(const QString& name) const;

@@ -78,13 +78,14 @@ void Savepoint::rollback()
     m_done = true;
     Query::execDirect(m_db, QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name);
     Query::execDirect(m_db, QStringLiteral("RELEASE SAVEPOINT ") + m_name);
+    releaseDeferredStatements(m_db);
 }
 
 Transaction::Transaction(const QSqlDatabase& db)
     : m_db(db)
 {
     if (inTransaction(m_db)) {
-        m_savepoint = new Savepoint(m_db);
+        m_savepoint.emplace(m_db);
         return;
     }
     QSqlDatabase handle = m_db;
@@ -102,7 +103,6 @@ Transaction::~Transaction()
             // logged; a destructor must not throw
         }
     }
-    delete m_savepoint;
 }
 
 void Transaction::commit()
@@ -127,6 +127,7 @@ void Transaction::rollback()
     QSqlDatabase handle = m_db;
     if (!handle.rollback())
         raiseSqlError(handle.lastError(), QStringLiteral("ROLLBACK"));
+    releaseDeferredStatements(m_db);
 }
 
 bool tolerateDatabaseError(const QSqlDatabase& db, const std::function<void()>& work,

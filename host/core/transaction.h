@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <optional>
 
 struct pg_conn; // libpq's PGconn
 
@@ -60,7 +61,7 @@ private:
     QSqlDatabase m_db;
     bool m_owns = false;
     bool m_done = false;
-    Savepoint* m_savepoint = nullptr;
+    std::optional<Savepoint> m_savepoint;
 };
 
 // Runs work; when it raises a DatabaseError inside an open transaction, the transaction is taken

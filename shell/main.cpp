@@ -136,6 +136,11 @@ int main(int argc, char** argv)
         db.setDatabaseName(login.database);
         db.setUserName(login.user);
         db.setPassword(login.password);
+        // A cut cable must be noticed in about a minute, not when TCP gives up hours later.
+        db.setConnectOptions(
+            QStringLiteral("keepalives=1;keepalives_idle=30;keepalives_interval=10;"
+                           "keepalives_count=3;tcp_user_timeout=60000;"
+                           "connect_timeout=10"));
         login.password.clear();
         if (db.open())
             break;

@@ -30,11 +30,16 @@ public:
     const QString& statement() const noexcept { return m_statement; }
     // 25P02: an earlier error aborted the open transaction; the real cause is elsewhere.
     bool isTransactionAborted() const { return m_sqlState == QLatin1String("25P02"); }
+    bool isConnectionLoss() const;
 
 private:
     QString m_sqlState;
     QString m_statement;
 };
+
+// The session's connection is gone: SQLSTATE class 08, the server shutting down or ending the
+// backend (57P01 to 57P03), or libpq's own words when no SQLSTATE came back with the failure.
+bool isConnectionLoss(const QString& sqlState, const QString& text);
 
 // The silent abort: the action ends, nothing is shown.
 class AbortSilently : public std::exception

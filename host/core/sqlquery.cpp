@@ -282,7 +282,8 @@ Query::Query(const QSqlDatabase& db, const QString& sql, Option option)
     , m_query(db)
 {
     if (!m_db.isOpen())
-        throw DatabaseError(QStringLiteral("Não conectado ao banco de dados"), QString(), sql);
+        throw DatabaseError(QStringLiteral("Não conectado ao banco de dados"),
+                            QStringLiteral("08003"), sql);
     releaseDeferredStatements(m_db);
     m_query.setForwardOnly(false);
     if (!m_query.prepare(m_parsed.text))

@@ -3,6 +3,8 @@
 #include "host/core/errors.h"
 #include "host/core/sqlquery.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <atomic>
@@ -39,6 +41,51 @@ bool inTransaction(const QSqlDatabase& db)
 bool transactionAborted(const QSqlDatabase& db)
 {
     return transactionStatus(db) == PQTRANS_INERROR;
+}
+
+namespace {
+
+struct SessionBook
+{
+    QMutex mutex;
+    QHash<QString, quint64> generation;
+    QHash<QString, int> open;
+};
+
+SessionBook& sessions()
+{
+    static SessionBook book;
+    return book;
+}
+
+void countTransaction(const QSqlDatabase& db, int delta)
+{
+    SessionBook& b = sessions();
+    const QMutexLocker lock(&b.mutex);
+    b.open[db.connectionName()] += delta;
+}
+
+} // namespace
+
+quint64 sessionGeneration(const QSqlDatabase& db)
+{
+    SessionBook& b = sessions();
+    const QMutexLocker lock(&b.mutex);
+    return b.generation.value(db.connectionName());
+}
+
+void markSessionReestablished(const QSqlDatabase& db)
+{
+    SessionBook& b = sessions();
+    const QMutexLocker lock(&b.mutex);
+    ++b.generation[db.connectionName()];
+}
+
+int openTransactions(const QSqlDatabase& db)
+{
+    SessionBook& b = sessions();
+    const QMutexLocker lock(&b.mutex);
+    return b.open.value(db.connectionName());
 }
 
 namespace {
@@ -83,15 +130,18 @@ void Savepoint::rollback()
 
 Transaction::Transaction(const QSqlDatabase& db)
     : m_db(db)
+    , m_generation(sessionGeneration(db))
 {
     if (inTransaction(m_db)) {
         m_savepoint.emplace(m_db);
+        countTransaction(m_db, +1);
         return;
     }
     QSqlDatabase handle = m_db;
     if (!handle.transaction())
         raiseSqlError(handle.lastError(), QStringLiteral("BEGIN"));
     m_owns = true;
+    countTransaction(m_db, +1);
 }
 
 Transaction::~Transaction()
@@ -103,11 +153,18 @@ Transaction::~Transaction()
             // logged; a destructor must not throw
         }
     }
+    countTransaction(m_db, -1);
 }
 
 void Transaction::commit()
 {
     m_done = true;
+    // A COMMIT on a re-established session would only warn that no transaction is open: the
+    // work of the lost one must not be reported as done.
+    if (m_generation != sessionGeneration(m_db))
+        throw DatabaseError(QStringLiteral("terminating connection: the session was lost and "
+                                           "re-established before the commit"),
+                            QStringLiteral("08006"), QStringLiteral("COMMIT"));
     if (m_savepoint) {
         m_savepoint->release();
         return;
@@ -120,6 +177,8 @@ void Transaction::commit()
 void Transaction::rollback()
 {
     m_done = true;
+    if (m_generation != sessionGeneration(m_db))
+        return; // the server rolled it back when the connection was lost
     if (m_savepoint) {
         m_savepoint->rollback();
         return;

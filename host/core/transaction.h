@@ -28,6 +28,14 @@ bool inTransaction(const QSqlDatabase& db);
 // back, so nothing (not even an error's translation) can run on the session now.
 bool transactionAborted(const QSqlDatabase& db);
 
+// The session's incarnation: a session re-established after its connection was lost is a new
+// one (its transaction, savepoints and prepared statements died with the old). A Transaction
+// begun on one incarnation never commits on the next.
+quint64 sessionGeneration(const QSqlDatabase& db);
+void markSessionReestablished(const QSqlDatabase& db);
+// Transactions of ours alive on the session: while one is, the session is not replaced under it.
+int openTransactions(const QSqlDatabase& db);
+
 class Savepoint
 {
 public:
@@ -59,6 +67,7 @@ public:
 
 private:
     QSqlDatabase m_db;
+    quint64 m_generation = 0;
     bool m_owns = false;
     bool m_done = false;
     std::optional<Savepoint> m_savepoint;

@@ -10,6 +10,17 @@
  * copy of it: the same connection and server session, so what the host wrote on its session
  * before the call (the hand-over rows of zeran.zeran_session) is what the library reads.
  * The first and third arguments of DBSync and the first of Ex_F_PesagemDesossa are not used.
+ *
+ * A lost connection: the library re-establishes a lost session of the connection it was handed
+ * (libpq's PQreset on that connection, with the parameters libpq kept, the password included),
+ * bounded to a few seconds, at the next action of the operator; it then runs again what Qt's
+ * driver runs at open and puts back what the host had set up on the session when it called
+ * DBSync (its SET ROLE, the company of pkg_zeran.set_empresa, DateStyle and lc_numeric). The
+ * action in flight when the connection was lost is reported as not done; nothing is retried.
+ * Every QSqlQuery of the host stays valid, but its server-side prepared statement is gone.
+ * A cut cable is only noticed when TCP gives up, so hand over a connection opened with libpq's
+ * keep-alive options, e.g. setConnectOptions("keepalives=1;keepalives_idle=30;"
+ * "keepalives_interval=10;keepalives_count=3;tcp_user_timeout=60000;connect_timeout=10").
  */
 
 #ifdef __cplusplus

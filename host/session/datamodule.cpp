@@ -3,6 +3,7 @@
 #include "host/core/errors.h"
 #include "host/core/formatsettings.h"
 #include "host/core/sqlquery.h"
+#include "host/core/transaction.h"
 
 namespace zeran {
 
@@ -47,6 +48,21 @@ void TDataModule_Library::SetEmpresa(double codigo_empresa)
         .exec();
 }
 
+void TDataModule_Library::ensureSession()
+{
+    if (!m_setupPending && !sessionLost(Database1))
+        return;
+    if (openTransactions(Database1) > 0)
+        return;
+    if (sessionLost(Database1)) {
+        m_setupPending = true;
+        reconnectSession(Database1);
+    }
+    // Until it is restored the session is not the host's: the next action tries again.
+    restoreSessionSetup(Database1, m_setup);
+    m_setupPending = false;
+}
+
 void TDataModule_Library::setActiveLanguage(int number)
 {
     zeran::setActiveLanguage(languageFromNumber(number));
@@ -63,6 +79,7 @@ QSqlDatabase database(const QString& name)
         throw Error(QStringLiteral("Banco de dados '%1' desconhecido").arg(name));
     if (!DataModule_Library || !DataModule_Library->Database1.isValid())
         throw Error(QStringLiteral("A biblioteca ainda não recebeu a conexão do sistema"));
+    DataModule_Library->ensureSession();
     return DataModule_Library->Database1;
 }
 

@@ -18,9 +18,11 @@ void syncWithHost(const QSqlDatabase& host)
         params = lerParametrosSessao(host);
         tr.commit();
     }
+    const SessionSetup setup = captureSessionSetup(host);
     if (!DataModule_Library)
         DataModule_Library = new TDataModule_Library;
     DataModule_Library->Database1 = host;
+    DataModule_Library->setSessionSetup(setup);
     DataModule_Library->setParams(params);
     DataModule_Library->setActiveLanguage(
         int(languageFromText(DataModule_Library->param(QStringLiteral("LANGUAGE")))));

@@ -130,8 +130,16 @@ void TF_Erro::paintEvent(QPaintEvent*)
     p.fillRect(QRect(2, 2, width() - 4, 6), QColor(0, 0, 128));
 }
 
-QString TF_Erro::translatedText(const QString& raw)
+QString TF_Erro::textoConexaoPerdida()
 {
+    return Texto::tr("A conexão com o banco de dados foi perdida! A operação não foi realizada; "
+                     "tente novamente.");
+}
+
+QString TF_Erro::translatedText(const QString& raw, const QString& sqlState)
+{
+    if (isConnectionLoss(sqlState, raw))
+        return textoConexaoPerdida();
     const QSqlDatabase db = session();
     if (!db.isValid() || !db.isOpen())
         return raw;
@@ -152,7 +160,19 @@ QString TF_Erro::translatedText(const QString& raw)
 
 void TF_Erro::Translate(std::exception_ptr error)
 {
-    Translate(exceptionText(error));
+    QString sqlState;
+    try {
+        std::rethrow_exception(error);
+    } catch (const DatabaseError& e) {
+        sqlState = e.sqlState();
+    } catch (...) {
+    }
+    const QString raw = exceptionText(error);
+    if (raw.contains(QLatin1String("CTB_ONLINE"))) {
+        accountingPath();
+        return;
+    }
+    mostrar(raw, translatedText(raw, sqlState));
 }
 
 void TF_Erro::Translate(const QString& exceptionText)
@@ -161,8 +181,13 @@ void TF_Erro::Translate(const QString& exceptionText)
         accountingPath();
         return;
     }
-    sMensagemTecnica = exceptionText;
-    Memo1->setPlainText(translatedText(exceptionText));
+    mostrar(exceptionText, translatedText(exceptionText));
+}
+
+void TF_Erro::mostrar(const QString& technical, const QString& shown)
+{
+    sMensagemTecnica = technical;
+    Memo1->setPlainText(shown);
     m_emUso = true;
     const auto done = qScopeGuard([this] { m_emUso = false; });
     execDialog(*this, Memo1->toPlainText());

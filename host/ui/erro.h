@@ -41,8 +41,10 @@ public:
     bool emUso() const { return m_emUso; }
 
     // The text to show for a raw error: the database's translation, or the raw text itself when
-    // the translation cannot run (no session, an aborted transaction) or fails.
-    static QString translatedText(const QString& raw);
+    // the translation cannot run (no session, an aborted transaction) or fails. A lost
+    // connection has a text of ours: the server that would translate it is out of reach.
+    static QString translatedText(const QString& raw, const QString& sqlState = QString());
+    static QString textoConexaoPerdida();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -52,6 +54,7 @@ private:
     bool m_emUso = false;
     void retranslateUi();
     void accountingPath();
+    void mostrar(const QString& technical, const QString& shown);
 };
 
 // The library-wide instance; null until installErrorDialog.

@@ -71,6 +71,13 @@ BEGIN
         ASSERT pkg_erro.mensagem_erro(r.erro) = r.erro, r.nome;
     END LOOP;
     ASSERT pkg_erro.mensagem_erro(NULL) IS NULL;
+
+    -- The whole text of a lost connection: the library comes back by itself, the action not.
+    FOR r IN SELECT * FROM caso WHERE nome IN ('lost_connection', 'lost_oracle') LOOP
+        got := pkg_erro.mensagem_erro(r.erro);
+        ASSERT got = 'A conexão com o banco de dados foi perdida! A operação não foi realizada; '
+                     'tente novamente.', format('%s -> %s', r.nome, got);
+    END LOOP;
 END $$;
 
 -- The accounting failure carries the case-sensitive marker the library

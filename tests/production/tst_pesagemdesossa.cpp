@@ -493,7 +493,9 @@ private slots:
 
     void contextForALineTheUserMayNotUse()
     {
-        QVERIFY_THROWS_EXCEPTION(Error, contextoDoBanco(database(), {99}));
+        OrigemContexto origem;
+        origem.idLinha = 99;
+        QVERIFY_THROWS_EXCEPTION(Error, contextoDoBanco(database(), origem));
     }
 
     void notStartedOrderIsRefusedAtTheStation()

@@ -178,8 +178,8 @@ QString serverText(const QSqlError& error)
     QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     text = text.trimmed();
     const QString state = QStringLiteral("(") + error.nativeErrorCode() + u')';
-    if (!error.nativeErrorCode().isEmpty() && text.endsWith(state))
-        text.chop(state.size());
+    if (text.endsWith(state))
+        text.chop(state.size()); // "()" when libpq lost the connection before any SQLSTATE
     static const QRegularExpression severity(
         QStringLiteral("^(ERROR|FATAL|PANIC|ERRO|ERREUR):\\s+"));
     text.remove(severity);

@@ -23,6 +23,21 @@ pg_conn* pgConnection(const QSqlDatabase& db)
 }
 
 namespace {
+// The connection is gone: the server has rolled back whatever was open on it.
+bool connectionGone(const QSqlDatabase& db)
+{
+    PGconn* conn = pgConnection(db);
+    return conn && PQstatus(conn) != CONNECTION_OK;
+}
+
+[[noreturn]] void raiseEndError(QSqlDatabase& handle, const char* statement)
+{
+    if (connectionGone(handle))
+        throw DatabaseError(QStringLiteral("no connection to the server"), QStringLiteral("08003"),
+                            QString::fromLatin1(statement));
+    raiseSqlError(handle.lastError(), QString::fromLatin1(statement));
+}
+
 PGTransactionStatusType transactionStatus(const QSqlDatabase& db)
 {
     PGconn* conn = pgConnection(db);
@@ -123,6 +138,8 @@ void Savepoint::release()
 void Savepoint::rollback()
 {
     m_done = true;
+    if (connectionGone(m_db))
+        return; // nothing left to undo: the server ended the whole transaction
     Query::execDirect(m_db, QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name);
     Query::execDirect(m_db, QStringLiteral("RELEASE SAVEPOINT ") + m_name);
     releaseDeferredStatements(m_db);
@@ -171,13 +188,13 @@ void Transaction::commit()
     }
     QSqlDatabase handle = m_db;
     if (!handle.commit())
-        raiseSqlError(handle.lastError(), QStringLiteral("COMMIT"));
+        raiseEndError(handle, "COMMIT");
 }
 
 void Transaction::rollback()
 {
     m_done = true;
-    if (m_generation != sessionGeneration(m_db))
+    if (m_generation != sessionGeneration(m_db) || connectionGone(m_db))
         return; // the server rolled it back when the connection was lost
     if (m_savepoint) {
         m_savepoint->rollback();
@@ -185,7 +202,7 @@ void Transaction::rollback()
     }
     QSqlDatabase handle = m_db;
     if (!handle.rollback())
-        raiseSqlError(handle.lastError(), QStringLiteral("ROLLBACK"));
+        raiseEndError(handle, "ROLLBACK");
     releaseDeferredStatements(m_db);
 }
 

@@ -1,0 +1,227 @@
+// A session whose connection was lost comes back by itself at the next action, as the host
+// handed it over; what was in flight is lost and never reported as done; a server that does not
+// answer costs the action a few seconds, not the station.
+
+#include "host/core/errors.h"
+#include "host/core/guard.h"
+#include "host/core/sqlquery.h"
+#include "host/core/transaction.h"
+#include "host/session/datamodule.h"
+#include "host/session/library.h"
+#include "host/session/sessionrecovery.h"
+#include "host/ui/erro.h"
+#include "tests/support/pgproxy.h"
+#include "tests/support/testsupport.h"
+
+#include <QElapsedTimer>
+#include <QSqlError>
+
+using namespace zeran;
+using zeran::test::PgProxy;
+using zeran::test::TestDatabase;
+
+namespace {
+
+// What the host set up on its session before handing it over, as the session answers it.
+QStringList estado(const QSqlDatabase& db)
+{
+    Query q(db, "select current_user::text, pkg_zeran.get_empresa()::text, "
+                "current_setting('DateStyle'), current_setting('lc_numeric')");
+    q.exec();
+    q.next();
+    return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+            q.value(3).toString()};
+}
+
+} // namespace
+
+class TestSessionRecovery : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> t;
+    QStringList errors;    // what the error dialog would have been given, translated
+    QStringList technical; // and the raw texts
+
+    // The host's session as a plant's host sets it up: its own role switch, company and formats.
+    QSqlDatabase sessaoDoHost(const QString& name, const QString& login = "operador")
+    {
+        QSqlDatabase db = t->openSession(name, login);
+        Query::execDirect(db, "SET ROLE zeran_user");
+        Query::execDirect(db, "SET DateStyle = 'SQL, DMY'");
+        Query::execDirect(db, "SET lc_numeric = 'C'");
+        Query(db, "select pkg_zeran.set_empresa(1)").exec();
+        return db;
+    }
+
+    void derrubar(const QSqlDatabase& db)
+    {
+        const int pid = Query(db, "select pg_backend_pid()").scalar().toInt();
+        Query q(t->db(), "select pg_terminate_backend(:pid)");
+        q.bind("pid", pid).exec();
+        // The backend is gone once it no longer shows among the server's sessions.
+        for (int i = 0; i < 50; ++i) {
+            Query gone(t->db(), "select count(*) from pg_stat_activity where pid = :pid");
+            gone.bind("pid", pid);
+            if (gone.scalar().toInt() == 0)
+                return;
+            QTest::qWait(20);
+        }
+        QFAIL("the backend did not end");
+    }
+
+    // One operator action, run as every handler runs: failures end at the guard.
+    bool acao(const std::function<void()>& work) { return guarded(work); }
+
+private slots:
+    void init()
+    {
+        errors.clear();
+        technical.clear();
+        setErrorHandler([this](std::exception_ptr e) {
+            QString state;
+            try {
+                std::rethrow_exception(e);
+            } catch (const DatabaseError& d) {
+                state = d.sqlState();
+            } catch (...) {
+            }
+            technical << exceptionText(e);
+            errors << TF_Erro::translatedText(exceptionText(e), state);
+        });
+        t = std::make_unique<TestDatabase>();
+        if (!t->ok())
+            QSKIP("needs the database harness (./test)");
+    }
+    void cleanup()
+    {
+        releaseLibrary();
+        setErrorHandler({});
+        t.reset();
+    }
+
+    void lostSessionComesBackAsHandedOver()
+    {
+        QSqlDatabase host = sessaoDoHost("host");
+        syncWithHost(host);
+        const QStringList antes = estado(database());
+        QCOMPARE(antes, QStringList({"zeran_user", "1", "SQL, DMY", "C"}));
+        derrubar(host);
+
+        // The action in flight fails with one clear message, in our words.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("statement failed"));
+        QVERIFY(!acao([] { Query(database(), "select 1").scalar(); }));
+        QCOMPARE(errors, QStringList{TF_Erro::textoConexaoPerdida()});
+        QVERIFY2(technical.first().contains("terminating connection"), qPrintable(technical[0]));
+
+        // The next one finds the session back, as the host had set it up.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("re-establishing"));
+        QVERIFY(acao([&] { QCOMPARE(estado(database()), antes); }));
+        QCOMPARE(errors.size(), 1);
+        // The host's own handle is the same session: it works again too.
+        QCOMPARE(Query(host, "select 2").scalar().toInt(), 2);
+    }
+
+    void transactionOfTheLostSessionIsNeverReportedDone()
+    {
+        QSqlDatabase host = sessaoDoHost("host");
+        syncWithHost(host);
+        Query::execDirect(t->db(), "create table zeran.tx_teste (n int)");
+        Query::execDirect(t->db(), "grant all on zeran.tx_teste to zeran_user");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("re-establishing"));
+        QVERIFY(!acao([&] {
+            const QSqlDatabase db = database();
+            Transaction tr(db);
+            Query(db, "insert into zeran.tx_teste values (1)").exec();
+            derrubar(db);
+            // Had the session been re-established under the open transaction, its commit would
+            // find no transaction and only warn: it must refuse instead.
+            reconnectSession(db);
+            tr.commit();
+        }));
+        QCOMPARE(errors, QStringList{TF_Erro::textoConexaoPerdida()});
+        QCOMPARE(Query(t->db(), "select count(*) from zeran.tx_teste").scalar().toInt(), 0);
+    }
+
+    void noSwapUnderAnOpenTransaction()
+    {
+        QSqlDatabase host = sessaoDoHost("host");
+        syncWithHost(host);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("statement failed"));
+        QVERIFY(!acao([&] {
+            Transaction tr(database());
+            derrubar(host);
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, Query(host, "select 1").exec());
+            QVERIFY(sessionLost(host));
+            database(); // a helper inside the action: the session stays as it is
+            QVERIFY(sessionLost(host));
+            tr.commit();
+        }));
+        QCOMPARE(errors, QStringList{TF_Erro::textoConexaoPerdida()});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("re-establishing"));
+        QVERIFY(acao([] { QCOMPARE(Query(database(), "select 3").scalar().toInt(), 3); }));
+    }
+
+    void serverThatDoesNotAnswerCostsTheActionSeconds()
+    {
+        PgProxy proxy;
+        QVERIFY(proxy.ok());
+        QSqlDatabase host = QSqlDatabase::addDatabase("QPSQL", "via_proxy");
+        host.setHostName("127.0.0.1");
+        host.setPort(proxy.port());
+        host.setDatabaseName(t->name());
+        host.setUserName(qEnvironmentVariable("PGUSER"));
+        QVERIFY2(host.open(), qPrintable(host.lastError().text()));
+        syncWithHost(host);
+        derrubar(host);
+        proxy.stopAnswering();
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("statement failed"));
+        QVERIFY(!acao([] { Query(database(), "select 1").scalar(); }));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("re-establishing"));
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!acao([] { Query(database(), "select 1").scalar(); }));
+        const qint64 elapsed = clock.elapsed();
+        QVERIFY2(elapsed >= 4500 && elapsed < 8000, qPrintable(QString::number(elapsed)));
+        QCOMPARE(errors,
+                 QStringList({TF_Erro::textoConexaoPerdida(), TF_Erro::textoConexaoPerdida()}));
+        QVERIFY2(technical.last().contains("timeout"), qPrintable(technical.last()));
+        host = QSqlDatabase();
+        releaseLibrary();
+        QSqlDatabase::removeDatabase("via_proxy");
+    }
+
+    void failedStatementsLeaveNoPreparedStatementsBehind()
+    {
+        syncWithHost(t->db());
+        const QSqlDatabase db = database();
+        const auto preparados = [&] {
+            return Query(db, "select count(*) from pg_prepared_statements").scalar().toInt();
+        };
+        const int antes = preparados();
+        QTest::failOnWarning(QRegularExpression("Unable to free statement"));
+        for (int i = 0; i < 100; ++i) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("statement failed"));
+            try {
+                Transaction tr(db);
+                Query(db, "select 1 / (:n - :n)").bind("n", i).exec();
+            } catch (const DatabaseError&) {
+            }
+        }
+        // The same inside a caller's transaction, where only a savepoint is rolled back.
+        {
+            Transaction outer(db);
+            for (int i = 0; i < 100; ++i) {
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression("statement failed"));
+                tolerateDatabaseError(db, [&] { Query(db, "select 1 / 0").exec(); });
+            }
+            outer.commit();
+        }
+        QCOMPARE(preparados(), antes);
+        QCOMPARE(deferredStatementCount(db), 0);
+    }
+};
+
+ZERAN_TEST_MAIN(TestSessionRecovery)
+#include "tst_sessionrecovery.moc"

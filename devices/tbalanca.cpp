@@ -135,8 +135,9 @@ bool TBalanca::parse(const QString& message)
         FPesoEstavel = QuantidadeVezesPesoVerificado >= QuantidadeVerificacoesPeso;
     else
         FPesoEstavel = false;
-    // Counting with no count asked for never settles; a numbered weighing is stable by itself.
-    if (QuantidadeVerificacoesPeso == 0 && UtilizaEstabilizacaoBalanca == 0 && FormaEnvioPeso != 1)
+    // Counting with no count asked for never settles, in sequence mode too: a scale set up to
+    // neither report nor count stability is never taken as stable (a polled one excepted).
+    if (QuantidadeVerificacoesPeso == 0 && UtilizaEstabilizacaoBalanca == 0)
         FPesoEstavel = false;
     if (UtilizaProtocoloPrt1)
         FPesoEstavel = true;
@@ -199,7 +200,6 @@ bool TBalanca::mensagemProtocolo2Valida(const QString& message) const
 bool TBalanca::pesoProtocolo2(const QString& message)
 {
     const double pesoExibido = FPeso;
-    const bool estavelExibido = FPesoEstavel;
 
     QString text = semQuebras(message);
     removerPrimeiro(text, u'[');
@@ -232,9 +232,11 @@ bool TBalanca::pesoProtocolo2(const QString& message)
         FPesoEstavelAnterior = estavel;
         StringProcessada = true;
     } else {
-        // Not yet confirmed: the display keeps the last confirmed reading, weight and stability.
+        // Not yet confirmed: the display keeps the last confirmed weight, but while the scale
+        // says it is moving, or reads another value, that weight is not stable: it must not be
+        // confirmed while the load on the scale changes.
         FPeso = pesoExibido;
-        FPesoEstavel = estavelExibido;
+        FPesoEstavel = FPesoEstavelAnterior && estavel && peso == pesoExibido;
         StringProcessada = false;
     }
     return true;

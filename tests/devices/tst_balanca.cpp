@@ -156,10 +156,16 @@ private slots:
                            "[1U2.5]", "[UU2.5]", "[12,5]", "[]",      "[U]"}
             << QStringList{"0 U -",    "0 U -",    "12.5 S P", "12.5 S -", "12.5 S -", "12.5 S -",
                            "12.5 S -", "12.5 S -", "12.5 S -", "12.5 S -", "12.5 S -"};
-        QTest::newRow("protocol 2: unconfirmed keeps weight and stability shown")
+        QTest::newRow("protocol 2: a moving scale shows the kept weight as not stable")
             << "prot=2"
             << QStringList{"[12.5]", "[12.5]", "[12.5]", "[U 13.0]", "[U 13.0]", "[U 13.0]"}
-            << QStringList{"0 U -", "0 U -", "12.5 S P", "12.5 S -", "12.5 S -", "13 U P"};
+            << QStringList{"0 U -", "0 U -", "12.5 S P", "12.5 U -", "12.5 U -", "13 U P"};
+        QTest::newRow("protocol 2: another value awaiting confirmation is not stable yet")
+            << "prot=2" << QStringList{"[12.5]", "[12.5]", "[12.5]", "[13.0]", "[13.0]", "[13.0]"}
+            << QStringList{"0 U -", "0 U -", "12.5 S P", "12.5 U -", "12.5 U -", "13 S P"};
+        QTest::newRow("protocol 2: back to the kept value, stable again")
+            << "prot=2" << QStringList{"[12.5]", "[12.5]", "[12.5]", "[13.0]", "[12.5]"}
+            << QStringList{"0 U -", "0 U -", "12.5 S P", "12.5 U -", "12.5 S -"};
         QTest::newRow("protocol 2: negative, CR LF")
             << "prot=2" << QStringList{"[-0.5]\r\n", "[-0.5]\r\n", "[-0.5]\r\n"}
             << QStringList{"0 U -", "0 U -", "-0.5 S P"};
@@ -168,10 +174,14 @@ private slots:
             << QStringList{"0 U -", "0 U -", "7 U P", "7 S P", "7 S P"};
 
         QTest::newRow("sequence: a new number starts at 0, stable")
-            << "forma=1 seq=1 tam=6 ueb=0 qtd=0 estab=0"
+            << "forma=1 seq=1 tam=6 ueb=1 estab=0"
             << QStringList{"0001 001234", "0001 001234", "0001 001500",
                            "0002 001500", "x 001700",    "0002 001700"}
             << QStringList{"0 S P", "1.234 S P", "1.5 S P", "0 S P", "0 S -", "1.7 S P"};
+        QTest::newRow("sequence: no verifications and no scale stability is never stable")
+            << "forma=1 seq=1 tam=6 ueb=0 qtd=0 estab=0"
+            << QStringList{"0001 001234", "0001 001234", "0001 001500", "0002 001500"}
+            << QStringList{"0 S P", "1.234 U P", "1.5 U P", "0 S P"};
         QTest::newRow("sequence: a message without its number is not used")
             << "forma=1 seq=1 tam=6 estab=0" << QStringList{"7 000100", "7000200", "7 000300"}
             << QStringList{"0 S P", "0 S -", "0.3 S P"};

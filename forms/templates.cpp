@@ -194,11 +194,19 @@ void TF_Global_Form5::changeEvent(QEvent* event)
 
 bool TF_Global_Form5::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_keyPreview && event->type() == QEvent::KeyRelease)
+        m_previewed = nullptr; // the next press is a new key, wherever its event lives
     if (m_keyPreview && event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);
-        // The key reaches the focus widget once; the application filter sees it for each
-        // receiver on its way up, so act on the focus widget's delivery only.
-        if (w->window() == this && (w == QApplication::focusWidget() || w == this)) {
+        if (w->window() == this) {
+            // A key the control ignored, now offered to its parents: the form's handler had it
+            // already, and its commands must not run twice.
+            if (event == m_previewed && m_previewedAt && w->isAncestorOf(m_previewedAt)) {
+                m_previewedAt = w;
+                return QDialog::eventFilter(watched, event);
+            }
+            m_previewed = event;
+            m_previewedAt = w;
             bool consumed = false;
             guarded([&] { consumed = FormKeyPress(static_cast<QKeyEvent*>(event)); });
             if (consumed)

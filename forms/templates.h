@@ -65,6 +65,10 @@ private:
     QWidget* m_client = nullptr;
     QHBoxLayout* m_toolLayout = nullptr;
     bool m_keyPreview = false;
+    // The key press the form's handler last saw and how far up the parents it has travelled
+    // since (a key a control ignores is offered to each parent in turn).
+    const QEvent* m_previewed = nullptr;
+    QPointer<QWidget> m_previewedAt;
 };
 
 class TF_Single_Form5 : public TF_Global_Form5

@@ -77,6 +77,19 @@ struct FocusOutSpy : QObject
     }
 };
 
+// A form whose key handler counts what it is given and consumes nothing, as a station's command
+// keys that a control then ignores.
+struct CountingForm : Sample<TF_Single_Form5>
+{
+    QList<int> keys;
+    bool FormKeyPress(QKeyEvent* event) override
+    {
+        if (event->key() >= Qt::Key_F1 && event->key() <= Qt::Key_F12)
+            keys << event->key();
+        return false;
+    }
+};
+
 } // namespace
 
 class TestTemplates : public QObject
@@ -92,6 +105,28 @@ private slots:
     {
         prompts->verifyDone();
         delete prompts;
+    }
+
+    void eachKeyReachesTheFormOnce()
+    {
+        CountingForm w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        // The edit ignores F5, which then travels up through its parents to the window.
+        w.e1->setFocus();
+        QTest::keyClick(w.e1, Qt::Key_F5);
+        QCOMPARE(w.keys, QList<int>{Qt::Key_F5});
+        // A second press of the same key is a new command.
+        QTest::keyClick(w.e1, Qt::Key_F5);
+        QCOMPARE(w.keys, QList<int>({Qt::Key_F5, Qt::Key_F5}));
+        // With nothing focused the window itself is the first to get the key.
+        w.e1->clearFocus();
+        QTest::keyClick(&w, Qt::Key_F1);
+        QCOMPARE(w.keys, QList<int>({Qt::Key_F5, Qt::Key_F5, Qt::Key_F1}));
+        // A key delivered to the grid, whose parents include the window's client area.
+        w.grid->setFocus();
+        QTest::keyClick(w.grid, Qt::Key_F2);
+        QCOMPARE(w.keys.size(), 4);
     }
 
     void enterMovesOnEscCloses()

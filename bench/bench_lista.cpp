@@ -23,6 +23,8 @@ namespace {
 constexpr int kLines = 3;
 constexpr int kOrdersPerDay = 20;
 constexpr int kWeighingsPerOrder = 300;
+constexpr int kItemsPerTable = 15;
+constexpr int kStations = 5;
 constexpr int kRuns = 25;
 
 void exec(QSqlDatabase& db, const QString& sql)
@@ -34,7 +36,9 @@ void exec(QSqlDatabase& db, const QString& sql)
     }
 }
 
-// Days [from, to) before today: planning tables, orders and weighings of three deboning lines.
+// Days [from, to) before today: planning tables with their activation history and items,
+// orders shared out among the stations, and weighings, on the plant's lines (the last one
+// industrialised).
 void history(QSqlDatabase& db, int from, int to)
 {
     const QString range = QStringLiteral("generate_series(%1, %2)").arg(from).arg(to - 1);
@@ -45,16 +49,46 @@ void history(QSqlDatabase& db, int from, int to)
                  "FROM %1 d, generate_series(1, %2) l")
                  .arg(range)
                  .arg(kLines));
+    // Started, stopped for a break, active again; the oldest days closed.
+    exec(db, QStringLiteral("INSERT INTO zeran_pcp.historico_horas_tabela_pcp (id_tabela_pcp, "
+                            "situacao, data_inicio, data_fim) "
+                            "SELECT 1000000 + d * 10 + l, s.situacao, "
+                            "current_date - d + s.inicio, "
+                            "CASE WHEN d > 0 OR s.situacao <> 'A' OR s.inicio < interval '9 h' "
+                            "THEN current_date - d + s.inicio + interval '2 h' END "
+                            "FROM %1 d, generate_series(1, %2) l, "
+                            "(VALUES ('A', interval '6 h'), ('S', interval '8 h'), "
+                            "('A', interval '10 h')) s(situacao, inicio)")
+                 .arg(range)
+                 .arg(kLines));
+    exec(db, QStringLiteral("INSERT INTO zeran_pcp.item_tabela_pcp (id_item_tabela_pcp, "
+                            "id_tabela_pcp, sequencial_produto, id_ordem_venda) "
+                            "SELECT (1000000 + d * 10 + l) * 100 + i, 1000000 + d * 10 + l, 1, "
+                            "CASE WHEN i % 3 = 0 THEN 900001 END "
+                            "FROM %1 d, generate_series(1, %2) l, generate_series(1, %3) i")
+                 .arg(range)
+                 .arg(kLines)
+                 .arg(kItemsPerTable));
     exec(db,
          QStringLiteral("INSERT INTO zeran_pcp.ordem_producao (id_ordem_producao, id_tabela_pcp, "
                         "id_procedencia, codigo_empresa, data, quantidade, situacao, "
                         "codigo_unidade_medida, sequencial_produto) "
                         "SELECT 10000000 + (d * 10 + l) * 100 + o, 1000000 + d * 10 + l, 1, 1, "
-                        "current_date - d, 1000, 'A', 'KG', 1 "
+                        "current_date - d, 1000, CASE WHEN d > 0 THEN 'A' ELSE 'N' END, 'KG', 1 "
                         "FROM %1 d, generate_series(1, %2) l, generate_series(1, %3) o")
              .arg(range)
              .arg(kLines)
              .arg(kOrdersPerDay));
+    // Each order belongs to one station; ESTACAO01 (id 1) has every fifth.
+    exec(db, QStringLiteral("INSERT INTO zeran_pcp.ordem_producao_terminal "
+                            "(id_ordem_producao, id_parametro_balanca) "
+                            "SELECT 10000000 + (d * 10 + l) * 100 + o, "
+                            "CASE WHEN o % %4 = 0 THEN 1 ELSE 900 + o % %4 END "
+                            "FROM %1 d, generate_series(1, %2) l, generate_series(1, %3) o")
+                 .arg(range)
+                 .arg(kLines)
+                 .arg(kOrdersPerDay)
+                 .arg(kStations));
     exec(db,
          QStringLiteral("INSERT INTO zeran_pec.pesagem_desossa (numero, peso, id_ordem_producao, "
                         "sequencial_produto, data_movimento) "
@@ -68,18 +102,26 @@ void history(QSqlDatabase& db, int from, int to)
     exec(db, QStringLiteral("ANALYZE"));
 }
 
-void bindList(Query& q)
+// The searches an operator runs on today's orders.
+struct Caso
 {
-    q.bind(QStringLiteral("ID_LINHA_PRODUCAO"), 101)
-        .bind(QStringLiteral("DATA_DESOSSA"), QDate::currentDate().addDays(-1))
-        .bind(QStringLiteral("ID_LOCAL_PRODUCAO"), 0)
-        .bind(QStringLiteral("TERMINAL"), QStringLiteral("ESTACAO01"))
-        .bind(QStringLiteral("CONTROLA_PRODUCAO_TERMINAL"), 0)
-        .bind(QStringLiteral("ID_PROCESSO"), 0)
-        .bind(QStringLiteral("FILTRA_SITUACAO"), 0)
-        .bind(QStringLiteral("PROGRAMADA"), QStringLiteral("X"))
-        .bind(QStringLiteral("ATIVA"), QStringLiteral("X"))
-        .bind(QStringLiteral("DESATIVADA"), QStringLiteral("X"));
+    const char* nome;
+    FiltroOrdens filtro;
+};
+QList<Caso> casos()
+{
+    FiltroOrdens linha;
+    linha.idLinha = 101;
+    linha.data = QDate::currentDate();
+    linha.terminal = QStringLiteral("ESTACAO01");
+    FiltroOrdens terminal = linha;
+    terminal.controlaProducaoTerminal = 1;
+    FiltroOrdens industrializada = linha;
+    industrializada.idLinha = 100 + kLines;
+    industrializada.filtraSituacao = true;
+    return {{"deboning line", linha},
+            {"terminal control", terminal},
+            {"industrialised, by situation", industrializada}};
 }
 
 double median(std::vector<double> v)
@@ -88,61 +130,46 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// The list's path: the query layer and the grid's model.
-double listSearch(QSqlDatabase& db, int* rows)
+// The list's path: its search function and the grid's model.
+double listSearch(QSqlDatabase& db, const FiltroOrdens& filtro, int* rows)
 {
     OrdensModel model;
     QElapsedTimer t;
     t.start();
-    Query q(db, lista::sql::Q_PesagemDesossa);
-    bindList(q);
-    q.exec();
-    QList<QSqlRecord> records;
-    while (q.next())
-        records << q.record();
-    model.carregar(records, false);
+    model.carregar(pesquisarOrdens(db, filtro), filtro.filtraSituacao);
     *rows = model.ordens();
     return double(t.nsecsElapsed()) / 1e6;
 }
 
 // The same statement, bound positionally, straight through the driver.
-double bareSearch(QSqlDatabase& db)
+double bareSearch(QSqlDatabase& db, const FiltroOrdens& f)
 {
-    const ParsedStatement parsed = parseStatement(lista::sql::Q_PesagemDesossa);
-    const QVariantList values = {101,
-                                 QDate::currentDate().addDays(-1).toString(Qt::ISODate),
-                                 0,
-                                 QStringLiteral("ESTACAO01"),
-                                 0,
-                                 0,
-                                 0,
-                                 QStringLiteral("X"),
-                                 QStringLiteral("X"),
-                                 QStringLiteral("X")};
-    {
-        QElapsedTimer t;
-        t.start();
-        QSqlQuery q(db);
-        q.prepare(parsed.text);
-        for (qsizetype p = 0; p < parsed.params.size(); ++p) {
-            static const QStringList names = {"ID_LINHA_PRODUCAO",
-                                              "DATA_DESOSSA",
-                                              "ID_LOCAL_PRODUCAO",
-                                              "TERMINAL",
-                                              "CONTROLA_PRODUCAO_TERMINAL",
-                                              "ID_PROCESSO",
-                                              "FILTRA_SITUACAO",
-                                              "PROGRAMADA",
-                                              "ATIVA",
-                                              "DESATIVADA"};
-            q.bindValue(int(p), values[names.indexOf(parsed.params[p])]);
-        }
-        q.exec();
-        int n = 0;
-        while (q.next())
-            ++n;
-        return double(t.nsecsElapsed()) / 1e6;
-    }
+    static const ParsedStatement parsed = parseStatement(lista::sql::Q_PesagemDesossa);
+    auto situacao = [](bool on, const char* text) {
+        return on ? QString::fromLatin1(text) : QStringLiteral("X");
+    };
+    const QVariantMap values = {
+        {QStringLiteral("ID_LINHA_PRODUCAO"), f.idLinha},
+        {QStringLiteral("DATA_DESOSSA"), f.data.toString(Qt::ISODate)},
+        {QStringLiteral("ID_LOCAL_PRODUCAO"), f.localProducao},
+        {QStringLiteral("TERMINAL"), f.terminal},
+        {QStringLiteral("CONTROLA_PRODUCAO_TERMINAL"), f.controlaProducaoTerminal},
+        {QStringLiteral("ID_PROCESSO"), f.idProcesso},
+        {QStringLiteral("FILTRA_SITUACAO"), f.filtraSituacao ? 1 : 0},
+        {QStringLiteral("PROGRAMADA"), situacao(f.situacoes.programada, "Programada")},
+        {QStringLiteral("ATIVA"), situacao(f.situacoes.ativa, "Ativa")},
+        {QStringLiteral("DESATIVADA"), situacao(f.situacoes.desativada, "Desativada")}};
+    QElapsedTimer t;
+    t.start();
+    QSqlQuery q(db);
+    q.prepare(parsed.text);
+    for (qsizetype p = 0; p < parsed.params.size(); ++p)
+        q.bindValue(int(p), values.value(parsed.params[p]));
+    q.exec();
+    int n = 0;
+    while (q.next())
+        ++n;
+    return double(t.nsecsElapsed()) / 1e6;
 }
 
 // Alternating the two paths keeps whatever else the machine does out of the ratio.
@@ -151,14 +178,14 @@ struct Figures
     double list, bare;
     int rows;
 };
-Figures measure(QSqlDatabase& db)
+Figures measure(QSqlDatabase& db, const FiltroOrdens& filtro)
 {
     std::vector<double> list, bare;
     int rows = 0;
-    listSearch(db, &rows); // warm the caches for both
+    listSearch(db, filtro, &rows); // warm the caches for both
     for (int i = 0; i < kRuns; ++i) {
-        list.push_back(listSearch(db, &rows));
-        bare.push_back(bareSearch(db));
+        list.push_back(listSearch(db, filtro, &rows));
+        bare.push_back(bareSearch(db, filtro));
     }
     return {median(list), median(bare), rows};
 }
@@ -185,19 +212,34 @@ int main(int argc, char** argv)
                         "SELECT 100 + l, 1, 'LINHA ' || l, 1, 'D' FROM generate_series(1, %1) l")
              .arg(kLines));
 
-    std::printf("plant: %d lines x %d orders a day x %d weighings an order\n", kLines,
-                kOrdersPerDay, kWeighingsPerOrder);
-    history(db, 0, 30);
-    const Figures month = measure(db);
-    std::printf(
-        "one month of history:  list %.2f ms, bare driver %.2f ms, ratio %.2f (%d orders)\n",
-        month.list, month.bare, month.list / month.bare, month.rows);
+    exec(db, QStringLiteral("UPDATE zeran_pcp.linha_producao SET tipo_processo = 'I' "
+                            "WHERE id_linha_producao = %1")
+                 .arg(100 + kLines));
+    exec(db, QStringLiteral("INSERT INTO zeran_ven.ordem_venda (id_ordem_venda) VALUES (900001)"));
+    exec(db, QStringLiteral("INSERT INTO zeran_pcp.parametro_balanca (id_parametro_balanca, "
+                            "codigo_empresa, estacao) "
+                            "SELECT 900 + s, 1, 'ESTACAO9' || s FROM generate_series(1, %1) s")
+                 .arg(kStations - 1));
+
+    std::printf("plant: %d lines (the last industrialised) x %d orders a day (over %d stations) "
+                "x %d weighings an order, %d planning items and 3 activation periods a day\n",
+                kLines, kOrdersPerDay, kStations, kWeighingsPerOrder, kItemsPerTable);
     std::fflush(stdout);
+    history(db, 0, 30);
+    QList<Figures> month;
+    for (const Caso& c : casos())
+        month << measure(db, c.filtro);
     history(db, 30, 365);
-    const Figures year = measure(db);
-    std::printf(
-        "one year of history:   list %.2f ms, bare driver %.2f ms, ratio %.2f (%d orders)\n",
-        year.list, year.bare, year.list / year.bare, year.rows);
-    std::printf("year / month (list search): %.2f\n", year.list / month.list);
+    std::printf("\n%-30s %10s %10s %6s | %10s %10s %6s | %11s\n", "today's search", "month list",
+                "bare", "ratio", "year list", "bare", "ratio", "year/month");
+    for (int i = 0; i < casos().size(); ++i) {
+        const Caso& c = casos()[i];
+        const Figures y = measure(db, c.filtro);
+        const Figures& m = month[i];
+        std::printf(
+            "%-30s %7.2f ms %7.2f ms %6.2f | %7.2f ms %7.2f ms %6.2f | %11.2f  (%d orders)\n",
+            c.nome, m.list, m.bare, m.list / m.bare, y.list, y.bare, y.list / y.bare,
+            y.list / m.list, y.rows);
+    }
     return 0;
 }

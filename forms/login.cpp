@@ -380,14 +380,28 @@ void TF_LoginLiberacaoPesagemDesossa::B_OkClick()
             qCInfo(lcLogin) << r.usuario << "has no right to release";
     }
     if (direito) {
-        Conected = true;
-        Username = typed;
-        LiberadoPor = r.usuario;
-        Query q(session, QStringLiteral("SELECT user_id AS id FROM zeran.all_users "
-                                        "WHERE username = :usuario"));
-        q.bind(QStringLiteral("usuario"), Username, Query::KeepEmpty);
-        UserCode = q.scalar().toLongLong();
-        qCInfo(lcLogin) << "released by" << LiberadoPor;
+        // Released only once everything about the person is known: a failure reading the id
+        // leaves the flag false, and the caller's transaction (if any) untouched.
+        qint64 codigo = 0;
+        QString erro;
+        const bool lido = tolerateDatabaseError(
+            session,
+            [&] {
+                Query q(session, QStringLiteral("SELECT user_id AS id FROM zeran.all_users "
+                                                "WHERE username = :usuario"));
+                q.bind(QStringLiteral("usuario"), typed, Query::KeepEmpty);
+                codigo = q.scalar().toLongLong();
+            },
+            &erro);
+        if (lido) {
+            Username = typed;
+            UserCode = codigo;
+            LiberadoPor = r.usuario;
+            Conected = true;
+            qCInfo(lcLogin) << "released by" << LiberadoPor;
+        } else {
+            qCWarning(lcLogin) << "the releasing user's id could not be read:" << erro;
+        }
     }
     done(Conected ? QDialog::Accepted : QDialog::Rejected);
 }

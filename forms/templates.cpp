@@ -17,6 +17,7 @@
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QTextEdit>
@@ -281,12 +282,23 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* parent)
     connectGuarded(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(); });
     connectGuarded(b_detalhe, &QToolButton::clicked, this, [this] { b_detalheClick(); });
     connectGuarded(b_imprime, &QToolButton::clicked, this, [this] { b_imprimeClick(); });
+    PrintDialog1 = std::make_unique<QPrinter>(QPrinter::HighResolution);
     TF_Consult_Form5::retranslateUi();
 }
 
 void TF_Consult_Form5::B_LocalizaClick()
 {
     takeFocusOff();
+}
+
+void TF_Consult_Form5::CliqueTitulo(QString& sql, const QString& fieldName,
+                                    const std::function<void(const QString&)>& reopen)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    const QString sorted = CliqueTituloSql(sql, fieldName);
+    reopen(sorted);
+    sql = sorted;
 }
 
 void TF_Consult_Form5::retranslateUi()
@@ -415,7 +427,7 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent)
     B_Sair = addToolButton(QStringLiteral("B_Sair"), Glyph::Exit);
     B_Exportar->hide();
     B_Envia->hide();
-    PrintDialog1 = new QPrinter(QPrinter::HighResolution);
+    PrintDialog1 = std::make_unique<QPrinter>(QPrinter::HighResolution);
     connectGuarded(B_Visualiza, &QToolButton::clicked, this,
                    [this] { runGuarded(EventoVisualizaFilho); });
     connectGuarded(B_Imprime, &QToolButton::clicked, this,
@@ -424,10 +436,7 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent)
     TF_Print_Form5::retranslateUi();
 }
 
-TF_Print_Form5::~TF_Print_Form5()
-{
-    delete PrintDialog1;
-}
+TF_Print_Form5::~TF_Print_Form5() = default;
 
 void TF_Print_Form5::runGuarded(const std::function<void()>& handler)
 {
@@ -450,6 +459,11 @@ void TF_Print_Form5::B_ConfiguraClick()
 }
 
 void TF_Print_Form5::B_SairClick()
+{
+    close();
+}
+
+void TF_Print_Form5::ToolButton6Click()
 {
     close();
 }
@@ -549,15 +563,15 @@ void TF_Print_Form5::exportar_excel2(const QAbstractItemModel& model, const QStr
         return;
     }
     const int answer = ask({PromptKind::Question, Texto::tr(".:: Processo Concluído ::."),
-                            Texto::tr("Exportação concluída! \rDeseja visualizar a planilha?"),
+                            Texto::tr("Exportação concluída! \r\nDeseja visualizar a planilha?"),
                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, this});
     if (answer != QMessageBox::Yes)
         return;
     if (!openWithDesktop(caminho))
         ask({PromptKind::Warning, Texto::tr(".:: Advertência ::."),
-             Texto::tr(
-                 "Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\rVerifique se algum "
-                 "destes softwares estão instalado!"),
+             Texto::tr("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\nVerifique "
+                       "se algum "
+                       "destes softwares estão instalado!"),
              QMessageBox::Ok, QMessageBox::Ok, this});
 }
 
@@ -566,7 +580,8 @@ void TF_Print_Form5::exportar_pdf(const std::function<void(QPagedPaintDevice&)>&
 {
     if (QFile::exists(caminho) &&
         ask({PromptKind::Warning, Texto::tr("Atenção"),
-             Texto::tr("O Arquivo informado já existe. \rDeseja sobrescrever o arquivo existente?"),
+             Texto::tr(
+                 "O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?"),
              QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this}) != QMessageBox::Yes)
         return;
     {

@@ -13,15 +13,16 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QPrinter>
 #include <QStyledItemDelegate>
 #include <functional>
+#include <memory>
 
 class QAbstractItemModel;
 class QFrame;
 class QPagedPaintDevice;
 class QHBoxLayout;
 class QKeyEvent;
-class QPrinter;
 class QToolButton;
 class QVBoxLayout;
 
@@ -98,9 +99,15 @@ public:
     QToolButton* b_imprime = nullptr;
     QToolButton* b_grafico = nullptr;
 
+    std::unique_ptr<QPrinter> PrintDialog1; // the printer the print dialog configures
+
     virtual void B_LocalizaClick();
     virtual void b_detalheClick() {}
     virtual void b_imprimeClick() {}
+    // Sorting by a grid title: sql gets the title's ORDER BY (CliqueTituloSql) and reopen runs
+    // it under the wait cursor, which comes back also when reopen fails (sql is then unchanged).
+    void CliqueTitulo(QString& sql, const QString& fieldName,
+                      const std::function<void(const QString&)>& reopen);
 
 protected:
     void retranslateUi() override;
@@ -146,7 +153,7 @@ public:
     QToolButton* B_Exportar = nullptr;
     QToolButton* B_Envia = nullptr;
     QToolButton* B_Sair = nullptr;
-    QPrinter* PrintDialog1 = nullptr; // the printer the print dialog configures
+    std::unique_ptr<QPrinter> PrintDialog1; // the printer the print dialog configures
 
     // The descendant's handlers; the template runs them behind its click guard.
     std::function<void()> EventoVisualizaFilho;
@@ -155,6 +162,7 @@ public:
 
     void B_ConfiguraClick();
     void B_SairClick();
+    void ToolButton6Click(); // the window's other close button
 
     // Writes the model as a spreadsheet: sheet "Relatório", a header row of the column titles,
     // numbers as numbers, dates as dates, everything else as its display text; then offers to

@@ -14,6 +14,7 @@
 #include <QLibrary>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -54,6 +55,9 @@ bool askLogin(Login& login)
     form->addRow(QStringLiteral("Senha"), password);
     form->addRow(QStringLiteral("Idioma"), language);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    // The host speaks Portuguese; Qt's own button texts would follow the machine's locale.
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
     form->addRow(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

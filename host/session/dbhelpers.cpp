@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QSysInfo>
 #include <functional>
+#include <utility>
 
 namespace zeran {
 
@@ -316,18 +317,34 @@ QString nomeEstacaoDe(const QString& configured, const QString& hostName)
     return hostName.section(u'.', 0, 0).trimmed().toUpper();
 }
 
+namespace {
+
+QString& arquivoAdministrador()
+{
+    static QString path = QStringLiteral("/etc/zeran-producao/estacao");
+    return path;
+}
+
+QString primeiraLinha(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readLine()).trimmed() : QString();
+}
+
+} // namespace
+
+QString setArquivoEstacaoAdministrador(QString path)
+{
+    return std::exchange(arquivoAdministrador(), std::move(path));
+}
+
 QString NomeEstacao()
 {
-    QString configured;
-    for (const QString& path :
-         {configFile(QStringLiteral("estacao")), QStringLiteral("/etc/zeran-producao/estacao")}) {
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly)) {
-            configured = QString::fromUtf8(f.readLine()).trimmed();
-            if (!configured.isEmpty())
-                break;
-        }
-    }
+    // The administrator's name wins: the station's name decides which orders and scale
+    // parameters are its own, so an operator's setting must not pose as another station.
+    QString configured = primeiraLinha(arquivoAdministrador());
+    if (configured.isEmpty())
+        configured = primeiraLinha(configFile(QStringLiteral("estacao")));
     return nomeEstacaoDe(configured, QSysInfo::machineHostName());
 }
 

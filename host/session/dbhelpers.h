@@ -56,10 +56,13 @@ QString HexParaTexto(const QString& hex);
 // views are enabled or disabled; depth first.
 void HabilitaControles(QWidget* container, bool enable);
 
-// The workstation's name: the configured station name when set (the per-user setting
-// "estacao" in the library's settings folder, or /etc/zeran-producao/estacao written by the
-// administrator), otherwise this machine's short host name; upper case.
+// The workstation's name: the name the administrator configured (/etc/zeran-producao/estacao),
+// else the per-user setting "estacao" in the library's settings folder, otherwise this machine's
+// short host name; upper case.
 QString NomeEstacao();
+// Where the administrator's name is read from; returns the previous place. For a plant that
+// keeps it elsewhere, and for tests, which set the station they are.
+QString setArquivoEstacaoAdministrador(QString path);
 QString nomeEstacaoDe(const QString& configured, const QString& hostName);
 
 // Reads and consumes the host's hand-over rows: "NAME=VALUE" lines in n_value order.

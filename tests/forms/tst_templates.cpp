@@ -228,6 +228,26 @@ private slots:
                  QStringLiteral("ORDER BY \"a\"\"b\""));
     }
 
+    void titleClickReopensUnderTheWaitCursor()
+    {
+        TF_Consult_Form5 w;
+        QString sql = "select peso from x";
+        Qt::CursorShape during = Qt::ArrowCursor;
+        w.CliqueTitulo(sql, "peso", [&](const QString& sorted) {
+            during = QApplication::overrideCursor()->shape();
+            QVERIFY(sorted.endsWith("ORDER BY \"peso\""));
+        });
+        QCOMPARE(during, Qt::WaitCursor);
+        QVERIFY(sql.endsWith("ORDER BY \"peso\""));
+        QVERIFY(!QApplication::overrideCursor());
+        // A reopen that fails leaves the statement and the cursor as they were.
+        const QString before = sql;
+        QVERIFY_THROWS_EXCEPTION(
+            Error, w.CliqueTitulo(sql, "caixas", [](const QString&) { throw Error("falhou"); }));
+        QCOMPARE(sql, before);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
     void secondReportClickDoesNothing()
     {
         TF_Print_Form5 w;

@@ -1,5 +1,5 @@
 -- The right to release what an operator may not do alone at a weighing
--- station (closing an order by hand, accepting a weight out of limits).
+-- station (the manual closing of an order; what it covers is restated in 0011).
 -- The release login verifies the person's password on a second connection,
 -- then requires this right of the verified login's employee row: a valid
 -- account alone releases nothing.

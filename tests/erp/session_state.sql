@@ -57,14 +57,23 @@ SELECT pkg_rpl.enable_replication_mode();
 ROLLBACK;
 DO $$ BEGIN ASSERT pkg_rpl.replication_mode() = 0; END $$;
 
--- Replication mode is our own setting, never the server's replication role.
+-- Replication mode is our own setting, never the server's replication role,
+-- and it ends with its transaction: a commit between enabling and disabling
+-- it must not leave the stock triggers quiet for the rest of the session.
+BEGIN;
 SELECT pkg_rpl.enable_replication_mode();
 DO $$
 BEGIN
     ASSERT pkg_rpl.replication_mode() = 1;
     ASSERT current_setting('session_replication_role') = 'origin';
 END $$;
+COMMIT;
+DO $$ BEGIN ASSERT pkg_rpl.replication_mode() = 0, 'replication mode outlived its commit'; END $$;
+BEGIN;
+SELECT pkg_rpl.enable_replication_mode();
 SELECT pkg_rpl.disable_replication_mode();
+DO $$ BEGIN ASSERT pkg_rpl.replication_mode() = 0; END $$;
+COMMIT;
 
 -- Formats of a session the library opens itself.
 SELECT zeran.set_nls_parameters();

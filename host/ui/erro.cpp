@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStyle>
 #include <QToolButton>
@@ -169,7 +170,7 @@ void TF_Erro::Translate(std::exception_ptr error)
     }
     const QString raw = exceptionText(error);
     if (raw.contains(QLatin1String("CTB_ONLINE"))) {
-        accountingPath();
+        accountingPath(raw);
         return;
     }
     mostrar(raw, translatedText(raw, sqlState));
@@ -178,7 +179,7 @@ void TF_Erro::Translate(std::exception_ptr error)
 void TF_Erro::Translate(const QString& exceptionText)
 {
     if (exceptionText.contains(QLatin1String("CTB_ONLINE"))) {
-        accountingPath();
+        accountingPath(exceptionText);
         return;
     }
     mostrar(exceptionText, translatedText(exceptionText));
@@ -193,15 +194,26 @@ void TF_Erro::mostrar(const QString& technical, const QString& shown)
     execDialog(*this, Memo1->toPlainText());
 }
 
-void TF_Erro::accountingPath()
+void TF_Erro::accountingPath(const QString& raw)
 {
     const QSqlDatabase db = session();
+    // The failure rolled back the session setting that held the inconsistencies; it carries
+    // them in its detail, to be handed back before they are recorded.
+    static const QRegularExpression carried(QStringLiteral("CTB_INCONSISTENCIAS:(\\[[^\\n]*\\])"));
+    const QRegularExpressionMatch lista = carried.match(raw);
+    bool shown = false;
     try {
+        if (lista.hasMatch())
+            Query(db, QStringLiteral("SELECT pkg_inconsistencia_contabil.restaura(:lista)"))
+                .bind(QStringLiteral("lista"), lista.captured(1))
+                .exec();
         Query(db, QStringLiteral("SELECT pkg_inconsistencia_contabil.grava_inconsistencia()"))
             .exec();
         TF_ProcessarContabilizacaoInconsistencia form;
-        if (form.abrirInconsistencias() > 0)
+        if (form.abrirInconsistencias() > 0) {
             execDialog(form);
+            shown = true;
+        }
     } catch (const std::exception& e) {
         qCWarning(lcErro) << "accounting inconsistencies could not be listed:" << e.what();
     }
@@ -214,6 +226,12 @@ void TF_Erro::accountingPath()
         tr.commit();
     } catch (const std::exception& e) {
         qCWarning(lcErro) << "accounting inconsistencies could not be cleared:" << e.what();
+    }
+    // No list to show (none found, or it could not be read): the failure itself is shown, never
+    // nothing, and never an empty list.
+    if (!shown) {
+        const QString mensagem = raw.section(u'\n', 0, 0).trimmed();
+        mostrar(raw, translatedText(mensagem));
     }
 }
 

@@ -53,7 +53,7 @@ protected:
 private:
     bool m_emUso = false;
     void retranslateUi();
-    void accountingPath();
+    void accountingPath(const QString& raw);
     void mostrar(const QString& technical, const QString& shown);
 };
 

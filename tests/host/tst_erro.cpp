@@ -152,14 +152,47 @@ private slots:
         QCOMPARE(inconsistencias(), 0); // cleared after the user saw them
     }
 
-    void accountingPathWithoutRowsShowsNothing()
+    void accountingPathWithoutRowsShowsTheError()
     {
+        // No inconsistency to list: the failure is shown as any other, never nothing and never
+        // an empty list.
+        prompts->answerDialog("F_Erro", QDialog::Accepted, [](QDialog& d) {
+            QCOMPARE(static_cast<TF_Erro&>(d).Memo1->toPlainText(),
+                     QStringLiteral("CTB_ONLINE: sem conta"));
+        });
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("statement failed"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unhandled"));
-        clickThrowing(
-            [&] { Query(t->db(), "select pkg_inconsistencia_contabil.falha('x')").exec(); });
+        clickThrowing([&] {
+            Query(t->db(), "select pkg_inconsistencia_contabil.falha('sem conta')").exec();
+        });
         QCOMPARE(inconsistencias(), 0);
-        QVERIFY(prompts->seen().isEmpty());
+    }
+
+    void accountingFailureInsideTheFailingTransaction()
+    {
+        // As a station records: the inconsistency is found and the failure raised in the one
+        // transaction, which the failure rolls back with the session's list.
+        prompts->answerDialog(
+            "F_ProcessarContabilizacaoInconsistencia", QDialog::Accepted, [](QDialog& d) {
+                auto& form = static_cast<TF_ProcessarContabilizacaoInconsistencia&>(d);
+                QCOMPARE(form.Q_Inconsistencia->rowCount(), 2);
+                QCOMPARE(form.lbTotal->text(), QStringLiteral("Total: 2"));
+            });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("statement failed"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unhandled"));
+        clickThrowing([&] {
+            Transaction tr(database());
+            Query(database(), "select pkg_inconsistencia_contabil.registra(1, 'K1', 'NF', '1', "
+                              "'conta contábil não parametrizada')")
+                .exec();
+            Query(database(), "select pkg_inconsistencia_contabil.registra(1, 'K2', 'NF', '2', "
+                              "'centro de custo inativo')")
+                .exec();
+            Query(database(), "select pkg_inconsistencia_contabil.falha('2 inconsistências')")
+                .exec();
+            tr.commit();
+        });
+        QCOMPARE(inconsistencias(), 0); // cleared after the user saw them
     }
 
     void secondFailureWhileTheDialogIsOpenGetsItsOwn()

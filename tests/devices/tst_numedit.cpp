@@ -6,13 +6,16 @@
 #include <QVBoxLayout>
 
 using zeran::TNumEdit;
+using zeran::test::LibraryFixture;
+using zeran::test::LibraryOptions;
 
 // The numeric edit in a window with a second field to move the focus to.
 class TestNumEdit : public QObject
 {
     Q_OBJECT
 
-    QWidget* m_window = nullptr;
+    std::optional<LibraryFixture> m_fixture;
+    std::unique_ptr<QWidget> m_window;
     TNumEdit* m_edit = nullptr;
     QLineEdit* m_other = nullptr;
 
@@ -26,19 +29,20 @@ class TestNumEdit : public QObject
 private slots:
     void init()
     {
-        m_window = new QWidget;
-        auto* layout = new QVBoxLayout(m_window);
-        m_edit = new TNumEdit(m_window);
-        m_other = new QLineEdit(m_window);
+        m_fixture.emplace(LibraryOptions{.database = false});
+        m_window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(m_window.get());
+        m_edit = new TNumEdit(m_window.get());
+        m_other = new QLineEdit(m_window.get());
         layout->addWidget(m_edit);
         layout->addWidget(m_other);
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     }
     void cleanup()
     {
-        delete m_window;
-        m_window = nullptr;
+        m_window.reset();
+        m_fixture.reset();
     }
 
     // Keys typed into an empty field (everything selected on entry); the text and the refusals.

@@ -5,7 +5,7 @@
 #include <QSerialPort>
 
 using namespace zeran;
-using zeran::test::TestDatabase;
+using zeran::test::LibraryFixture;
 
 namespace {
 
@@ -39,13 +39,15 @@ class TestParametrizacao : public QObject
 {
     Q_OBJECT
 
+    std::optional<LibraryFixture> t;
+
 private slots:
+    void init() { t.emplace(); }
+    void cleanup() { t.reset(); }
+
     void semLinha()
     {
-        TestDatabase t;
-        if (!t.ok())
-            QSKIP("needs the database harness (./test)");
-        const TParametrizacaoPeriferico p = carregarParametrizacaoPadrao(t.db(), 1, "NAO_EXISTE");
+        const TParametrizacaoPeriferico p = carregarParametrizacaoPadrao(t->db(), 1, "NAO_EXISTE");
         QVERIFY(!p.Parametrizado);
         QCOMPARE(p.UtilizaEstabilizacaoBalanca, 1);
         QCOMPARE(p.UtilizaEstabilizacaoBalancao, 1);
@@ -56,11 +58,8 @@ private slots:
     // No items: the outer join still returns the station, item columns fall back to it.
     void estacaoSemItens()
     {
-        TestDatabase t;
-        if (!t.ok())
-            QSKIP("needs the database harness (./test)");
-        estacao(t.db());
-        const TParametrizacaoPeriferico p = carregarParametrizacaoPadrao(t.db(), 1, "ESTACAO_T");
+        estacao(t->db());
+        const TParametrizacaoPeriferico p = carregarParametrizacaoPadrao(t->db(), 1, "ESTACAO_T");
         QVERIFY(p.Parametrizado);
         QCOMPARE(p.Balanca, QString("TOLEDO"));
         QCOMPARE(p.TipoRotinaBalanca, QString("G"));
@@ -105,18 +104,15 @@ private slots:
         QFETCH(bool, achou);
         QFETCH(QString, porta);
         QFETCH(int, formaEnvio);
-        TestDatabase t;
-        if (!t.ok())
-            QSKIP("needs the database harness (./test)");
-        estacao(t.db());
-        exec(t.db(),
+        estacao(t->db());
+        exec(t->db(),
              "INSERT INTO zeran_pcp.parametro_balanca_item (id_parametro_balanca_item,"
              " id_parametro_balanca, id_balanca, padrao, porta, comunicacao, ip, ip_porta,"
              " forma_envio_peso, protocolo_captura_peso, bits_parada, paridade)"
              " VALUES (9001, 900, 901, 1, '/dev/pts/7', 'S', NULL, NULL, NULL, 1, 2, 'PAR'),"
              " (9002, 900, 901, 0, NULL, 'I', '127.0.0.1', 40001, 3, 0, NULL, NULL)");
         const TParametrizacaoPeriferico p =
-            carregarParametrizacaoPeriferico(t.db(), 1, "ESTACAO_T", item);
+            carregarParametrizacaoPeriferico(t->db(), 1, "ESTACAO_T", item);
         QCOMPARE(p.Parametrizado, achou);
         QCOMPARE(p.PortaComunicacao, porta);
         QCOMPARE(p.FormaEnvioPeso, formaEnvio);
@@ -139,26 +135,20 @@ private slots:
 
     void semPadraoMasComNulo()
     {
-        TestDatabase t;
-        if (!t.ok())
-            QSKIP("needs the database harness (./test)");
-        estacao(t.db());
-        exec(t.db(), "INSERT INTO zeran_pcp.parametro_balanca_item (id_parametro_balanca_item,"
-                     " id_parametro_balanca, padrao, porta) VALUES (9101, 900, 0, 'COM5'),"
-                     " (9102, 900, NULL, 'COM6')");
-        QCOMPARE(carregarParametrizacaoPadrao(t.db(), 1, "ESTACAO_T").PortaComunicacao,
+        estacao(t->db());
+        exec(t->db(), "INSERT INTO zeran_pcp.parametro_balanca_item (id_parametro_balanca_item,"
+                      " id_parametro_balanca, padrao, porta) VALUES (9101, 900, 0, 'COM5'),"
+                      " (9102, 900, NULL, 'COM6')");
+        QCOMPARE(carregarParametrizacaoPadrao(t->db(), 1, "ESTACAO_T").PortaComunicacao,
                  QString("COM6"));
-        exec(t.db(), "UPDATE zeran_pcp.parametro_balanca_item SET padrao = 0");
+        exec(t->db(), "UPDATE zeran_pcp.parametro_balanca_item SET padrao = 0");
         // Only non-default items: the station is not parameterised for item 0.
-        QVERIFY(!carregarParametrizacaoPadrao(t.db(), 1, "ESTACAO_T").Parametrizado);
+        QVERIFY(!carregarParametrizacaoPadrao(t->db(), 1, "ESTACAO_T").Parametrizado);
     }
 
     void demoEstacao()
     {
-        TestDatabase t;
-        if (!t.ok())
-            QSKIP("needs the database harness (./test)");
-        const TParametrizacaoPeriferico p = carregarParametrizacaoPadrao(t.db(), 1, "ESTACAO01");
+        const TParametrizacaoPeriferico p = carregarParametrizacaoPadrao(t->db(), 1, "ESTACAO01");
         if (!p.Parametrizado)
             QSKIP("the template has no demo plant");
         QCOMPARE(p.balancaComunicacao, QString("I"));
@@ -169,16 +159,13 @@ private slots:
 
     void gravarPorta()
     {
-        TestDatabase t;
-        if (!t.ok())
-            QSKIP("needs the database harness (./test)");
-        estacao(t.db());
-        exec(t.db(), "INSERT INTO zeran_pcp.parametro_balanca_item (id_parametro_balanca_item,"
-                     " id_parametro_balanca, padrao, porta) VALUES (9201, 900, 1, 'COM1')");
-        TParametrizacaoPeriferico p = carregarParametrizacaoPadrao(t.db(), 1, "ESTACAO_T");
-        gravarPortaSerialBalanca(t.db(), p, "COM4");
-        gravarPortaSerialBalanca(t.db(), p, "  "); // blank: nothing to record
-        QCOMPARE(carregarParametrizacaoPadrao(t.db(), 1, "ESTACAO_T").PortaComunicacao,
+        estacao(t->db());
+        exec(t->db(), "INSERT INTO zeran_pcp.parametro_balanca_item (id_parametro_balanca_item,"
+                      " id_parametro_balanca, padrao, porta) VALUES (9201, 900, 1, 'COM1')");
+        TParametrizacaoPeriferico p = carregarParametrizacaoPadrao(t->db(), 1, "ESTACAO_T");
+        gravarPortaSerialBalanca(t->db(), p, "COM4");
+        gravarPortaSerialBalanca(t->db(), p, "  "); // blank: nothing to record
+        QCOMPARE(carregarParametrizacaoPadrao(t->db(), 1, "ESTACAO_T").PortaComunicacao,
                  QString("COM4"));
     }
 };

@@ -15,6 +15,8 @@
 
 using namespace zeran;
 using zeran::sim::ScaleSimulator;
+using zeran::test::LibraryFixture;
+using zeran::test::LibraryOptions;
 
 namespace {
 
@@ -46,24 +48,21 @@ class TestRotinas : public QObject
 {
     Q_OBJECT
 
-    test::ScriptedPrompter* m_prompter = nullptr;
-    std::exception_ptr m_reported;
-    ErrorHandler m_previousHandler;
+    std::optional<LibraryFixture> m_fixture;
+    test::ScriptedPrompter& prompts() { return m_fixture->prompts(); }
 
 private slots:
     void init()
     {
-        m_prompter = new test::ScriptedPrompter;
-        m_reported = nullptr;
-        m_previousHandler = setErrorHandler([this](std::exception_ptr e) { m_reported = e; });
+        m_fixture.emplace(LibraryOptions{.recordErrors = true, .database = false});
         QFile::remove(QDir(diretorioTrabalho()).filePath("PORT.INI"));
     }
     void cleanup()
     {
-        m_prompter->verifyDone();
-        delete m_prompter;
-        setErrorHandler(m_previousHandler);
-        QVERIFY2(!m_reported, "an exception reached the event boundary");
+        const QStringList reported = m_fixture->errors().messages();
+        m_fixture.reset();
+        QVERIFY2(reported.isEmpty(),
+                 qPrintable("an exception reached the event boundary: " + reported.join("; ")));
     }
 
     void textosDeParidadeEFluxo_data()
@@ -234,12 +233,11 @@ private slots:
     void portaInexistente()
     {
         QSerialPort port;
-        m_prompter->answer(
-            "Porta de Comunicação parametrizada \"/dev/zeran-no-such-tty\" não existe "
-            "ou está indisponível.",
-            QMessageBox::Ok);
+        prompts().answer("Porta de Comunicação parametrizada \"/dev/zeran-no-such-tty\" não existe "
+                         "ou está indisponível.",
+                         QMessageBox::Ok);
         QVERIFY(!abrirPortaBalanca(&port, balancaSerial("/dev/zeran-no-such-tty")));
-        QCOMPARE(m_prompter->seen().constFirst().title, QString(".:: Advertência ::."));
+        QCOMPARE(prompts().seen().constFirst().title, QString(".:: Advertência ::."));
         QVERIFY(!portaSerialDisponivel("/dev/zeran-no-such-tty"));
     }
 
@@ -258,10 +256,10 @@ private slots:
     void dispositivoDesconhecido()
     {
         QObject nada;
-        m_prompter->answer("Dispositivo desconhecido.\rEntre em contato com o suporte técnico!",
-                           QMessageBox::Ok);
+        prompts().answer("Dispositivo desconhecido.\rEntre em contato com o suporte técnico!",
+                         QMessageBox::Ok);
         QVERIFY(!abrirPortaBalanca(&nada, balancaSerial("COM1")));
-        m_prompter->answer("Dispositivo desconhecido.", QMessageBox::Ok);
+        prompts().answer("Dispositivo desconhecido.", QMessageBox::Ok);
         QVERIFY(!abrirPortaLeitor(&nada, nullptr, balancaSerial("COM1")));
     }
 
@@ -326,10 +324,10 @@ private slots:
         probe.close();
         QTcpSocket socket;
         abrirPortaBalanca(&socket, balancaRede(port));
-        m_prompter->answer(QString("Porta de Comunicação parametrizada \"127.0.0.1:%1\" não existe "
-                                   "ou está indisponível.")
-                               .arg(port),
-                           QMessageBox::Ok);
+        prompts().answer(QString("Porta de Comunicação parametrizada \"127.0.0.1:%1\" não existe "
+                                 "ou está indisponível.")
+                             .arg(port),
+                         QMessageBox::Ok);
         std::optional<bool> ativo;
         verificarConexaoBalanca(&socket, [&](bool a) { ativo = a; });
         QTRY_VERIFY_WITH_TIMEOUT(ativo.has_value(), 3000);
@@ -341,10 +339,10 @@ private slots:
         TParametrizacaoPeriferico p = balancaRede(4001);
         p.balancaIP.clear();
         QTcpSocket socket;
-        m_prompter->answer("Não foi possível abrir a porta de comunicação \":4001\nEndereço",
-                           QMessageBox::Ok);
+        prompts().answer("Não foi possível abrir a porta de comunicação \":4001\nEndereço",
+                         QMessageBox::Ok);
         abrirPortaBalanca(&socket, p);
-        QTRY_COMPARE(m_prompter->seen().size(), 1);
+        QTRY_COMPARE(prompts().seen().size(), 1);
     }
 
     // Detection samples the configured port first; a scale found there writes nothing (the

@@ -18,8 +18,9 @@
 #include <memory>
 
 using namespace zeran;
+using zeran::test::LibraryFixture;
+using zeran::test::LibraryOptions;
 using zeran::test::ScriptedPrompter;
-using zeran::test::TestDatabase;
 
 namespace {
 
@@ -64,10 +65,10 @@ class TestDetailGrid : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ScriptedPrompter> prompts;
-    std::unique_ptr<TestDatabase> t;
+    std::optional<LibraryFixture> t;
     std::unique_ptr<EditBuffer> buffer;
-    QStringList errors;
+    ScriptedPrompter& prompts() { return t->prompts(); }
+    const QStringList& errors() { return t->errors().messages(); }
 
     QString stored(int id)
     {
@@ -85,29 +86,15 @@ class TestDetailGrid : public QObject
 private slots:
     void init()
     {
-        prompts = std::make_unique<ScriptedPrompter>();
-        errors.clear();
-        setErrorHandler([this](std::exception_ptr e) {
-            try {
-                std::rethrow_exception(e);
-            } catch (const Error& err) {
-                errors << err.message();
-            }
-        });
-        t = std::make_unique<TestDatabase>();
+        t.emplace(LibraryOptions{.recordErrors = true});
         if (!t->ok())
-            QSKIP("needs the database harness (./test)");
-        syncWithHost(t->db());
+            return;
         buffer = std::make_unique<EditBuffer>(t->db(), kTable, QStringList{kKey});
         buffer->open();
     }
     void cleanup()
     {
         buffer.reset();
-        releaseLibrary();
-        setErrorHandler({});
-        prompts->verifyDone();
-        prompts.reset();
         t.reset();
     }
 
@@ -116,7 +103,7 @@ private slots:
     void newRecordCycle()
     {
         Motivo w;
-        prompts->answerDialog("F_Motivo", QDialog::Accepted, [&](QDialog&) {
+        prompts().answerDialog("F_Motivo", QDialog::Accepted, [&](QDialog&) {
             w.show();
             QVERIFY(QTest::qWaitForWindowActive(&w));
             QCOMPARE(w.shows, 1);
@@ -137,14 +124,14 @@ private slots:
             QVERIFY(!w.isVisible()); // saved, nothing left to ask
         });
         w.NovoRegistro(*buffer);
-        QCOMPARE(errors, QStringList());
+        QCOMPARE(errors(), QStringList());
         QCOMPARE(stored(4), QString("RASURA"));
         QCOMPARE(buffer->rowCount(), 4);
         QVERIFY(!buffer->updatesPending());
         QCOMPARE(buffer->state(), EditBuffer::Browse);
 
         // An insert left without typing anything closes without a question and leaves no row.
-        prompts->answerDialog("F_Motivo", QDialog::Rejected, [&](QDialog&) {
+        prompts().answerDialog("F_Motivo", QDialog::Rejected, [&](QDialog&) {
             w.show();
             QVERIFY(QTest::qWaitForWindowActive(&w));
             QTest::keyClick(w.edtCodigo, Qt::Key_Escape);
@@ -195,7 +182,7 @@ private slots:
             QTest::keyClicks(w.edtDescricao, " E SUJA");
         }
         if (answer)
-            prompts->answer("Dados alterados. Deseja gravar o registro?", answer);
+            prompts().answer("Dados alterados. Deseja gravar o registro?", answer);
         if (how == "esc")
             QTest::keyClick(w.edtDescricao, Qt::Key_Escape);
         else if (how == "close")
@@ -204,7 +191,7 @@ private slots:
             w.B_Sair->click();
         else
             w.reject();
-        QCOMPARE(errors, QStringList());
+        QCOMPARE(errors(), QStringList());
         QCOMPARE(w.isVisible(), staysOpen);
         QCOMPARE(stored(1), inTable);
         if (staysOpen) { // the change is still there to work on
@@ -226,7 +213,7 @@ private slots:
         QCOMPARE(buffer->state(), EditBuffer::Browse);
 
         setRights(0, 1, 1);
-        prompts->answerDialog("F_Motivo", QDialog::Rejected, [&](QDialog&) {
+        prompts().answerDialog("F_Motivo", QDialog::Rejected, [&](QDialog&) {
             w.show();
             QVERIFY(QTest::qWaitForWindowActive(&w));
             QVERIFY(!w.B_Novo->isEnabled());
@@ -250,7 +237,7 @@ private slots:
         QCOMPARE(stored(1), QString("ETIQUETA DANIFICADA"));
 
         // A second read-only alteration keeps what the first one saved.
-        prompts->answerDialog("F_Motivo", QDialog::Rejected, [&](QDialog&) {
+        prompts().answerDialog("F_Motivo", QDialog::Rejected, [&](QDialog&) {
             w.show();
             QVERIFY(QTest::qWaitForWindowActive(&w));
             QVERIFY(!w.B_Grava->isEnabled());
@@ -260,7 +247,7 @@ private slots:
 
         // A later insertion with full rights undoes the read-only switch.
         setRights(0, 0, 0);
-        prompts->answerDialog("F_Motivo", QDialog::Rejected, [&](QDialog&) {
+        prompts().answerDialog("F_Motivo", QDialog::Rejected, [&](QDialog&) {
             QVERIFY(w.B_Novo->isEnabled() && w.B_Grava->isEnabled() && w.Grava1->isEnabled());
             QCOMPARE(w.grid->editTriggers(), QAbstractItemView::DoubleClicked);
         });
@@ -270,7 +257,7 @@ private slots:
     void consultDisablesSaving()
     {
         Motivo w;
-        prompts->answerDialog("F_Motivo", QDialog::Rejected, [&](QDialog&) {
+        prompts().answerDialog("F_Motivo", QDialog::Rejected, [&](QDialog&) {
             QVERIFY(!w.B_Grava->isEnabled() && !w.B_Novo->isEnabled());
             QVERIFY(!w.Grava1->isEnabled() && !w.Novo1->isEnabled());
         });
@@ -366,13 +353,13 @@ private slots:
         Motivo w;
         bool deleting = false;
         w.OnCommit = [&](bool d) { deleting = d; };
-        prompts->answer("Deseja excluir registro?", QMessageBox::No);
+        prompts().answer("Deseja excluir registro?", QMessageBox::No);
         w.ExcluiRegistro(*buffer, true);
         QCOMPARE(stored(1), QString("ETIQUETA DANIFICADA"));
         w.ExcluiRegistro(*buffer, false, QMessageBox::No); // not asking: the caller's answer
         QCOMPARE(stored(1), QString("ETIQUETA DANIFICADA"));
 
-        prompts->answer("Deseja excluir registro?", QMessageBox::Yes);
+        prompts().answer("Deseja excluir registro?", QMessageBox::Yes);
         w.ExcluiRegistro(*buffer, true);
         QCOMPARE(stored(1), QString());
         QVERIFY(deleting);
@@ -390,7 +377,7 @@ private slots:
     // A row changed by another station since it was read is not overwritten blindly.
     void rowGoneSinceRead()
     {
-        QSqlDatabase other = t->openSession("other");
+        QSqlDatabase other = t->database().openSession("other");
         Query::execDirect(other, "DELETE FROM zeran_pcp.motivo_segunda_via WHERE "
                                  "id_motivo_segunda_via = 2");
         Motivo w;
@@ -419,22 +406,19 @@ private slots:
 
     void screenshot()
     {
-        const QByteArray dir = qgetenv("ZERAN_SHOT_DIR");
-        if (dir.isEmpty())
-            QSKIP("set ZERAN_SHOT_DIR to write the screenshot");
         Motivo w;
         QString sql = "SELECT id_motivo_segunda_via AS \"Código\", descricao AS \"Descrição\" "
                       "FROM zeran_pcp.motivo_segunda_via";
         w.CliqueTitulo(w.model, sql, "Código");
         w.grid->horizontalHeader()->setStretchLastSection(true);
         w.resize(640, 420);
-        prompts->answerDialog("F_Motivo", QDialog::Rejected, [&](QDialog&) {
+        prompts().answerDialog("F_Motivo", QDialog::Rejected, [&](QDialog&) {
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
             QTest::keyClicks(w.edtCodigo, "3");
             QTest::keyClicks(w.edtDescricao, "ETIQUETA ILEGIVEL");
-            QVERIFY(w.grab().save(QString::fromLocal8Bit(dir) + "/record.png"));
-            prompts->answer("Dados alterados", QMessageBox::No);
+            QVERIFY(zeran::test::screenshot(w, "record"));
+            prompts().answer("Dados alterados", QMessageBox::No);
             w.close();
         });
         w.NovoRegistro(*buffer);

@@ -6,9 +6,7 @@
 #include "host/core/errors.h"
 #include "host/core/sqlquery.h"
 #include "host/session/datamodule.h"
-#include "host/session/library.h"
 #include "host/ui/mensagens.h"
-#include "host/ui/mensagens_som.h"
 #include "tests/support/testsupport.h"
 
 #include <QLineEdit>
@@ -18,16 +16,15 @@
 #include <libpq-fe.h>
 
 using namespace zeran;
+using zeran::test::fillFields;
+using zeran::test::LibraryFixture;
+using zeran::test::LibraryOptions;
+using zeran::test::pressKey;
+using zeran::test::ScopedSeam;
 using zeran::test::ScriptedPrompter;
 using zeran::test::TestDatabase;
 
 namespace {
-
-struct SilentPlayer : SomErroPlayer
-{
-    void tocar(const QString&) override {}
-    void beep() override {}
-};
 
 QString senhaDe(const QString& login)
 {
@@ -50,10 +47,9 @@ class TestLogin : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestDatabase> t;
-    std::unique_ptr<ScriptedPrompter> prompts;
-    SilentPlayer player;
-    QSqlDatabase operador;
+    std::optional<LibraryFixture> t;
+    ScriptedPrompter& prompts() { return t->prompts(); }
+    QSqlDatabase operador; // the station's session: the operator's own
 
     // Backends of verifying connections still alive on the server (they end asynchronously).
     bool servidorSemVerificacao()
@@ -74,21 +70,22 @@ class TestLogin : public QObject
     bool liberar(const QString& usuario, const QString& digitada, QString* quem,
                  qint64* userCode = nullptr, Qt::Key tecla = Qt::Key_Return)
     {
-        prompts->answerDialog("F_LoginLiberacaoPesagemDesossa", QDialog::Accepted, [&](QDialog& d) {
-            auto& f = static_cast<TF_LoginLiberacaoPesagemDesossa&>(d);
-            f.show(); // FormActivate
-            QVERIFY(QTest::qWaitForWindowActive(&f));
-            QCOMPARE(f.Edit1->text(), QStringLiteral("OPERADOR"));
-            QCOMPARE(QApplication::focusWidget(), f.Edit2);
-            if (!usuario.isNull())
-                f.Edit1->setText(usuario);
-            QTest::keyClicks(f.Edit2, digitada);
-            QTest::keyClick(f.Edit2, tecla);
-            QVERIFY(!f.isVisible());
-            QVERIFY(f.Edit2->text().isEmpty());
-            if (userCode)
-                *userCode = f.UserCode;
-        });
+        prompts().answerDialog("F_LoginLiberacaoPesagemDesossa", QDialog::Accepted,
+                               [&](QDialog& d) {
+                                   auto& f = static_cast<TF_LoginLiberacaoPesagemDesossa&>(d);
+                                   f.show(); // FormActivate
+                                   QVERIFY(QTest::qWaitForWindowActive(&f));
+                                   QCOMPARE(f.Edit1->text(), QStringLiteral("OPERADOR"));
+                                   QCOMPARE(QApplication::focusWidget(), f.Edit2);
+                                   if (!usuario.isNull())
+                                       fillFields(f, {{"Edit1", usuario}});
+                                   fillFields(f, {{"Edit2", digitada}});
+                                   pressKey(f, "Edit2", tecla);
+                                   QVERIFY(!f.isVisible());
+                                   QVERIFY(f.Edit2->text().isEmpty());
+                                   if (userCode)
+                                       *userCode = f.UserCode;
+                               });
         return liberarComLogin(nullptr, quem);
     }
 
@@ -102,29 +99,19 @@ class TestLogin : public QObject
 private slots:
     void init()
     {
-        prompts = std::make_unique<ScriptedPrompter>();
-        setSomErroPlayer(&player);
-        t = std::make_unique<TestDatabase>();
+        t.emplace(LibraryOptions{.login = "operador"});
         if (!t->ok())
-            QSKIP("needs the database harness (./test)");
+            return;
         for (const char* login : {"operador", "supervisor"})
             QVERIFY2(TestDatabase::loginPassword(login) ==
                          TestDatabase::loginPassword(login).toLower(),
                      "the demo passwords must be typeable into the lower-case password edit");
-        // The station's session is the operator's own.
-        operador = t->openSession("station", "operador");
-        QVERIFY(operador.isOpen());
-        syncWithHost(operador);
+        operador = t->session();
     }
     void cleanup()
     {
-        setExigenciaSenha({});
-        releaseLibrary();
         operador = QSqlDatabase();
-        prompts->verifyDone();
-        prompts.reset();
         t.reset();
-        setSomErroPlayer(nullptr);
     }
 
     // ------------------------------------------------------------ the check itself
@@ -173,7 +160,7 @@ private slots:
     void servidorSemSenha()
     {
         QVERIFY(conexaoExigiuSenha(operador)); // the real check, on a real connection
-        setExigenciaSenha([](const QSqlDatabase&) { return false; });
+        const ScopedSeam noPassword(setExigenciaSenha, [](const QSqlDatabase&) { return false; });
         const ResultadoVerificacao r =
             verificarSenha(operador, "supervisor", TestDatabase::loginPassword("supervisor"));
         QCOMPARE(r.verificacao, Verificacao::SemSenhaExigida);
@@ -191,7 +178,7 @@ private slots:
         const ServidorSessao s = servidorDaSessao(operador);
         QCOMPARE(s.host, QString::fromLocal8Bit(PQhost(conn)));
         QCOMPARE(s.port, QString(PQport(conn)).toInt());
-        QCOMPARE(s.database, t->name());
+        QCOMPARE(s.database, t->database().name());
         DataModule_Library->setParams(
             {"SERVER NAME=192.0.2.1", "DATABASE NAME=outra", "USER NAME=supervisor"});
         QString quem;
@@ -304,15 +291,7 @@ private slots:
         QStringList gravados;
         TF_MensagensPesagemDesossa f(Cancelou, [&](const QString& quem) { gravados << quem; });
         f.show();
-        const QString sup = TestDatabase::loginPassword("supervisor");
-        prompts->answerDialog("F_LoginLiberacaoPesagemDesossa", QDialog::Accepted, [&](QDialog& d) {
-            auto& login = static_cast<TF_LoginLiberacaoPesagemDesossa&>(d);
-            login.show();
-            QVERIFY(QTest::qWaitForWindowActive(&login));
-            login.Edit1->setText("SUPERVISOR");
-            QTest::keyClicks(login.Edit2, sup);
-            QTest::keyClick(login.Edit2, Qt::Key_Return);
-        });
+        zeran::test::answerReleaseLogin(prompts(), "SUPERVISOR");
         f.B_Continuar->click();
         QVERIFY(!f.isVisible());
         QCOMPARE(Cancelou, false);
@@ -334,7 +313,7 @@ private slots:
         f.Usuario->setFocus();
         QTest::keyClicks(f.Usuario, "x");
         QCOMPARE(f.Usuario->text(), QStringLiteral("OPERADORX"));
-        prompts->answer("Senha e usuário não combinam !", QMessageBox::Ok);
+        prompts().answer("Senha e usuário não combinam !", QMessageBox::Ok);
         QTest::keyClick(f.Usuario, Qt::Key_Escape);
         QVERIFY(f.isVisible());
         QVERIFY(!f.Conectou);

@@ -17,8 +17,9 @@
 #include <memory>
 
 using namespace zeran;
+using zeran::test::LibraryFixture;
+using zeran::test::LibraryOptions;
 using zeran::test::ScriptedPrompter;
-using zeran::test::TestDatabase;
 
 namespace {
 
@@ -55,9 +56,9 @@ class TestSearch : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ScriptedPrompter> prompts;
-    std::unique_ptr<TestDatabase> t;
-    QStringList errors;
+    std::optional<LibraryFixture> t;
+    ScriptedPrompter& prompts() { return t->prompts(); }
+    const QStringList& errors() { return t->errors().messages(); }
 
     // Runs a word search in the open dialog as the operator would.
     static void search(TF_PesquisaGlobal5& d, const QString& columnName, const QString& op,
@@ -71,32 +72,8 @@ class TestSearch : public QObject
     }
 
 private slots:
-    void init()
-    {
-        prompts = std::make_unique<ScriptedPrompter>();
-        errors.clear();
-        setErrorHandler([this](std::exception_ptr e) {
-            try {
-                std::rethrow_exception(e);
-            } catch (const Error& err) {
-                errors << err.message();
-            }
-        });
-        t = std::make_unique<TestDatabase>();
-        if (!t->ok())
-            QSKIP("needs the database harness (./test)");
-        syncWithHost(t->db());
-        createSearchDialogs();
-    }
-    void cleanup()
-    {
-        releaseSearchDialogs();
-        releaseLibrary();
-        setErrorHandler({});
-        prompts->verifyDone();
-        prompts.reset();
-        t.reset();
-    }
+    void init() { t.emplace(LibraryOptions{.searchDialogs = true, .recordErrors = true}); }
+    void cleanup() { t.reset(); }
 
     void createdAndReleasedInLoadOrder()
     {
@@ -209,7 +186,7 @@ private slots:
         QFETCH(QStringList, codes);
         QStringList found;
         bool chosen = false;
-        prompts->answerDialog("F_PesquisaGlobal5", QDialog::Rejected, [&](QDialog& dialog) {
+        prompts().answerDialog("F_PesquisaGlobal5", QDialog::Rejected, [&](QDialog& dialog) {
             auto& d = static_cast<TF_PesquisaGlobal5&>(dialog);
             search(d, columnName, op,
                    mode == "upper"   ? d.RadioMaiuscula
@@ -221,14 +198,14 @@ private slots:
         });
         QVariant result;
         F_PesquisaGlobal5->Open(kProdutos, 2, result);
-        QCOMPARE(errors, QStringList());
+        QCOMPARE(errors(), QStringList());
         QCOMPARE(sorted(found), codes);
         QCOMPARE(chosen, codes.size() == 1); // exactly one match chooses it at once
     }
 
     void rowidIsHiddenAndNotSearchable()
     {
-        prompts->answerDialog("F_PesquisaGlobal5", QDialog::Rejected, [](QDialog& dialog) {
+        prompts().answerDialog("F_PesquisaGlobal5", QDialog::Rejected, [](QDialog& dialog) {
             auto& d = static_cast<TF_PesquisaGlobal5&>(dialog);
             QVERIFY(d.DBGrid1->isColumnHidden(0));
             QCOMPARE(d.ComboBox1->count(), 3);
@@ -253,7 +230,7 @@ private slots:
         r.orderField = "codigo_produto";
         r.defaultField = 2;
         r.defaultOperator = 3;
-        prompts->answerDialog("F_PesquisaGlobal5", QDialog::Accepted, [](QDialog& dialog) {
+        prompts().answerDialog("F_PesquisaGlobal5", QDialog::Accepted, [](QDialog& dialog) {
             auto& d = static_cast<TF_PesquisaGlobal5&>(dialog);
             QCOMPARE(column(d.DBGrid1, 0), QStringList({"2001", "2002"}));
             QCOMPARE(d.DBGrid1->model()->headerData(1, Qt::Horizontal).toString(),
@@ -262,7 +239,7 @@ private slots:
         });
         QCOMPARE(pesquisar(r).toString(), QString("LINGUIÇA TOSCANA"));
 
-        prompts->answerDialog("F_PesquisaGlobal5", QDialog::Rejected);
+        prompts().answerDialog("F_PesquisaGlobal5", QDialog::Rejected);
         QVERIFY(pesquisar(r).isNull()); // cancel yields null
 
         r.sql = "SELECT codigo_produto FROM zeran_ven.produto_inexistente";
@@ -272,7 +249,7 @@ private slots:
     void singleMatchAndRepeatedSearches()
     {
         QVariant result;
-        prompts->answerDialog("F_PesquisaGlobal5", QDialog::Accepted, [](QDialog& dialog) {
+        prompts().answerDialog("F_PesquisaGlobal5", QDialog::Accepted, [](QDialog& dialog) {
             auto& d = static_cast<TF_PesquisaGlobal5&>(dialog);
             search(d, "Descrição", "Contendo", d.RadioMaiuscula, "bovino");
             d.DBGrid1->horizontalHeader()->sectionClicked(2); // by description
@@ -291,7 +268,7 @@ private slots:
         QCOMPARE(result.toString(), QString("3001"));
 
         // The older dialog never chooses by itself.
-        prompts->answerDialog("F_PesquisaGlobal2", QDialog::Rejected, [](QDialog& dialog) {
+        prompts().answerDialog("F_PesquisaGlobal2", QDialog::Rejected, [](QDialog& dialog) {
             auto& d = static_cast<TF_PesquisaGlobal2&>(dialog);
             QCOMPARE(d.ComboBox2->itemData(0).toString(), QString("Contendo"));
             QCOMPARE(d.B_Localiza->text(), QString("&Pesquisar"));
@@ -324,7 +301,7 @@ private slots:
         int found = -1;
         bool chosen = false;
         QString sql;
-        prompts->answerDialog("F_PesquisaGlobal5", QDialog::Rejected, [&](QDialog& dialog) {
+        prompts().answerDialog("F_PesquisaGlobal5", QDialog::Rejected, [&](QDialog& dialog) {
             auto& d = static_cast<TF_PesquisaGlobal5&>(dialog);
             search(d, "Descrição", "Contendo", d.RadioIdentico, word);
             found = d.DBGrid1->model()->rowCount();
@@ -333,7 +310,7 @@ private slots:
         });
         QVariant result;
         F_PesquisaGlobal5->Open(kProdutos, 2, result);
-        QCOMPARE(errors, QStringList());
+        QCOMPARE(errors(), QStringList());
         QCOMPARE(found, rows);
         QCOMPARE(chosen, rows == 1);
         QVERIFY(!sql.contains(word)); // bound, never part of the text
@@ -343,7 +320,7 @@ private slots:
     // A column whose name holds a double quote stays one identifier.
     void quotedColumnName()
     {
-        prompts->answerDialog("F_PesquisaGlobal5", QDialog::Accepted, [](QDialog& dialog) {
+        prompts().answerDialog("F_PesquisaGlobal5", QDialog::Accepted, [](QDialog& dialog) {
             auto& d = static_cast<TF_PesquisaGlobal5&>(dialog);
             search(d, "Nome \"curto\"", "Iniciado", d.RadioMaiuscula, "paleta");
             d.DBGrid1->horizontalHeader()->sectionClicked(1);
@@ -352,7 +329,7 @@ private slots:
         F_PesquisaGlobal5->Open("SELECT codigo_produto, descricao AS \"Nome \"\"curto\"\"\" "
                                 "FROM zeran_ven.produto",
                                 1, result);
-        QCOMPARE(errors, QStringList());
+        QCOMPARE(errors(), QStringList());
         QCOMPARE(result.toString(), QString("1002"));
     }
 
@@ -364,15 +341,15 @@ private slots:
         QVERIFY(db.transaction());
         Query::execDirect(db,
                           "INSERT INTO zeran_pcp.motivo_segunda_via VALUES (77, 'DO CHAMADOR')");
-        prompts->answerDialog("F_PesquisaGlobal5", QDialog::Rejected, [](QDialog& dialog) {
+        prompts().answerDialog("F_PesquisaGlobal5", QDialog::Rejected, [](QDialog& dialog) {
             auto& d = static_cast<TF_PesquisaGlobal5&>(dialog);
             search(d, "Peso", "=", d.RadioIdentico, "dez");
             QCOMPARE(d.DBGrid1->model()->rowCount(), 7); // the list as before
         });
         QVariant result;
         F_PesquisaGlobal5->Open(kProdutos, 2, result);
-        QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors[0].contains("numeric"), qPrintable(errors[0]));
+        QCOMPARE(errors().size(), 1);
+        QVERIFY2(errors()[0].contains("numeric"), qPrintable(errors()[0]));
         QVERIFY(inTransaction(db));
         QVERIFY(!transactionAborted(db));
         QCOMPARE(Query(db, "SELECT count(*) FROM zeran_pcp.motivo_segunda_via WHERE "
@@ -386,7 +363,7 @@ private slots:
     void keys()
     {
         F_PesquisaGlobal5->Word_Search->clear();
-        prompts->answerDialog("F_PesquisaGlobal5", QDialog::Accepted, [](QDialog& dialog) {
+        prompts().answerDialog("F_PesquisaGlobal5", QDialog::Accepted, [](QDialog& dialog) {
             auto& d = static_cast<TF_PesquisaGlobal5&>(dialog);
             d.show();
             QVERIFY(QTest::qWaitForWindowActive(&d));
@@ -411,7 +388,7 @@ private slots:
         QVERIFY(F_PesquisaGlobal5->Open(kProdutos, 2, result, "Código", pgWordSearch, 3, 3));
         QCOMPARE(result.toString(), QString("3003"));
 
-        prompts->answerDialog("F_PesquisaGlobal5", QDialog::Rejected, [](QDialog& dialog) {
+        prompts().answerDialog("F_PesquisaGlobal5", QDialog::Rejected, [](QDialog& dialog) {
             auto& d = static_cast<TF_PesquisaGlobal5&>(dialog);
             d.show();
             QVERIFY(QTest::qWaitForWindowActive(&d));
@@ -423,7 +400,7 @@ private slots:
         });
         QVERIFY(!F_PesquisaGlobal5->Open(kProdutos, 2, result, QString(), pgSingle));
 
-        prompts->answerDialog("F_PesquisaGlobal5", QDialog::Accepted, [](QDialog& dialog) {
+        prompts().answerDialog("F_PesquisaGlobal5", QDialog::Accepted, [](QDialog& dialog) {
             auto& d = static_cast<TF_PesquisaGlobal5&>(dialog);
             const QModelIndex third = d.DBGrid1->model()->index(2, 1);
             d.DBGrid1->setCurrentIndex(third);
@@ -442,7 +419,7 @@ private slots:
                 "FROM zeran_ven.produto ORDER BY codigo_produto";
         p.ResultField = 2;
         p.utilizaMultiplasSelecao = true;
-        prompts->answerDialog("F_PesquisaGlobal5Report", QDialog::Accepted, [](QDialog& dialog) {
+        prompts().answerDialog("F_PesquisaGlobal5Report", QDialog::Accepted, [](QDialog& dialog) {
             auto& d = static_cast<TF_PesquisaGlobal5Report&>(dialog);
             auto marked = [&d] {
                 QStringList out;
@@ -470,12 +447,12 @@ private slots:
             QVERIFY(d.cbAtivo->isChecked());
             QCOMPARE(d.visibleRowCount(), 5);
         });
-        prompts->answer("Informe uma das situações", QMessageBox::Ok);
+        prompts().answer("Informe uma das situações", QMessageBox::Ok);
         QCOMPARE(F_PesquisaGlobal5Report->Open(p), QStringList({"1002", "3001", "3003"}));
 
         // Without multi-select: the chosen row.
         p.utilizaMultiplasSelecao = false;
-        prompts->answerDialog("F_PesquisaGlobal5Report", QDialog::Accepted, [](QDialog& dialog) {
+        prompts().answerDialog("F_PesquisaGlobal5Report", QDialog::Accepted, [](QDialog& dialog) {
             auto& d = static_cast<TF_PesquisaGlobal5Report&>(dialog);
             QVERIFY(d.B_MarcarTodos->isHidden());
             d.DBGrid1->setCurrentIndex(d.DBGrid1->model()->index(1, 1));
@@ -488,7 +465,7 @@ private slots:
         F_PesquisaGlobal->prepare("SELECT codigo_produto, descricao FROM zeran_ven.produto "
                                   "WHERE descricao LIKE :WordSearch ORDER BY codigo_produto");
         F_PesquisaGlobal->ResultField = 1;
-        prompts->answerDialog("F_PesquisaGlobal", QDialog::Accepted, [](QDialog& dialog) {
+        prompts().answerDialog("F_PesquisaGlobal", QDialog::Accepted, [](QDialog& dialog) {
             auto& d = static_cast<TF_PesquisaGlobal&>(dialog);
             QCOMPARE(d.DBGrid1->model()->rowCount(), 7); // the empty word lists all
             d.Word_Search->setText(" bovino ");
@@ -512,15 +489,12 @@ private slots:
 
     void screenshot()
     {
-        const QByteArray dir = qgetenv("ZERAN_SHOT_DIR");
-        if (dir.isEmpty())
-            QSKIP("set ZERAN_SHOT_DIR to write the screenshot");
-        prompts->answerDialog("F_PesquisaGlobal5", QDialog::Rejected, [&](QDialog& dialog) {
+        prompts().answerDialog("F_PesquisaGlobal5", QDialog::Rejected, [&](QDialog& dialog) {
             auto& d = static_cast<TF_PesquisaGlobal5&>(dialog);
             d.show();
             QVERIFY(QTest::qWaitForWindowExposed(&d));
             search(d, "Descrição", "Contendo", d.RadioMaiuscula, "bovino");
-            QVERIFY(d.grab().save(QString::fromLocal8Bit(dir) + "/search.png"));
+            QVERIFY(zeran::test::screenshot(d, "search"));
         });
         QVariant result;
         F_PesquisaGlobal5->Open(kProdutos, 2, result, QString(), pgWordSearch, 3, 3);

@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 
 using namespace zeran;
+using zeran::test::LibraryFixture;
+using zeran::test::LibraryOptions;
 using zeran::test::ScriptedPrompter;
 
 namespace {
@@ -96,16 +98,13 @@ class TestTemplates : public QObject
 {
     Q_OBJECT
 
-    ScriptedPrompter* prompts = nullptr;
+    std::optional<LibraryFixture> fixture;
+    ScriptedPrompter& prompts() { return fixture->prompts(); }
     QTemporaryDir dir;
 
 private slots:
-    void init() { prompts = new ScriptedPrompter; }
-    void cleanup()
-    {
-        prompts->verifyDone();
-        delete prompts;
-    }
+    void init() { fixture.emplace(LibraryOptions{.database = false}); }
+    void cleanup() { fixture.reset(); }
 
     void eachKeyReachesTheFormOnce()
     {
@@ -261,7 +260,7 @@ private slots:
         QCOMPARE(runs, 1);
         QVERIFY(!w.BotaoClicado);
         w.EventoImprimeFilho = [&] { throw Error("falhou"); };
-        prompts->answer("falhou", QMessageBox::Ok);
+        prompts().answer("falhou", QMessageBox::Ok);
         QTest::ignoreMessage(QtWarningMsg, "unhandled: falhou");
         w.B_Imprime->click();
         QVERIFY(!w.BotaoClicado); // cleared also when the report failed
@@ -272,7 +271,7 @@ private slots:
         TF_Print_Form5 w;
         QStandardItemModel* model = sampleModel(&w, 2);
         const QString path = dir.filePath("r.xlsx");
-        prompts->answer("Exportação concluída!", QMessageBox::No);
+        prompts().answer("Exportação concluída!", QMessageBox::No);
         w.exportar_excel2(*model, path);
         QVERIFY(QFile::exists(path));
         const QString workbook = run("unzip", {"-p", path, "xl/workbook.xml"});
@@ -295,7 +294,7 @@ private slots:
     {
         TF_Print_Form5 w;
         QStandardItemModel* model = sampleModel(&w, 1);
-        prompts->answer("Erro ao Gerar Arquivo!", QMessageBox::Ok);
+        prompts().answer("Erro ao Gerar Arquivo!", QMessageBox::Ok);
         w.exportar_excel2(*model, "/nonexistent-folder/r.xlsx");
     }
 
@@ -321,11 +320,12 @@ private slots:
         int pages = 0;
         auto render = [&](QPagedPaintDevice& d) { pages = report.render(d); };
 
-        prompts->answer("Deseja sobrescrever", QMessageBox::No);
+        prompts().answer("Deseja sobrescrever", QMessageBox::No);
         w.exportar_pdf(render, path);
         QCOMPARE(QFileInfo(path).size(), 3);
 
-        prompts->answer("Deseja sobrescrever", QMessageBox::Yes)
+        prompts()
+            .answer("Deseja sobrescrever", QMessageBox::Yes)
             .answer("Relatório exportado com sucesso", QMessageBox::Ok);
         w.exportar_pdf(render, path);
         QVERIFY(pages > 1);

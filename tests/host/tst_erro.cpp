@@ -18,15 +18,16 @@
 #include <QTableView>
 
 using namespace zeran;
+using zeran::test::LibraryFixture;
+using zeran::test::LibraryOptions;
 using zeran::test::ScriptedPrompter;
-using zeran::test::TestDatabase;
 
 class TestErro : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestDatabase> t;
-    std::unique_ptr<ScriptedPrompter> prompts;
+    std::optional<LibraryFixture> t;
+    ScriptedPrompter& prompts() { return t->prompts(); }
 
     int inconsistencias()
     {
@@ -46,28 +47,16 @@ class TestErro : public QObject
 private slots:
     void init()
     {
-        prompts = std::make_unique<ScriptedPrompter>();
-        t = std::make_unique<TestDatabase>();
-        if (!t->ok())
-            QSKIP("needs the database harness (./test)");
-        syncWithHost(t->db());
-        installErrorDialog();
+        t.emplace(LibraryOptions{.errorDialog = true});
         QTest::failOnWarning(QRegularExpression("accounting inconsistencies could not"));
     }
-    void cleanup()
-    {
-        releaseErrorDialog();
-        releaseLibrary();
-        prompts->verifyDone();
-        prompts.reset();
-        t.reset();
-    }
+    void cleanup() { t.reset(); }
 
     void databaseErrorIsTranslated()
     {
         Query::execDirect(t->db(), "create table tx (id int primary key)");
         Query::execDirect(t->db(), "insert into tx values (1)");
-        prompts->answerDialog("F_Erro", QDialog::Accepted, [](QDialog& d) {
+        prompts().answerDialog("F_Erro", QDialog::Accepted, [](QDialog& d) {
             auto& erro = static_cast<TF_Erro&>(d);
             QVERIFY(erro.Memo1->toPlainText().startsWith("Registro duplicado!"));
             QVERIFY(erro.sMensagemTecnica.contains("duplicate key value"));
@@ -80,8 +69,7 @@ private slots:
             QCOMPARE(lines.at(3), QString());
             QCOMPARE(lines.at(4), QStringLiteral("****** Mensagem Técnica ******"));
             QCOMPARE(lines.mid(5).join('\n'), erro.sMensagemTecnica);
-            if (const QByteArray dir = qgetenv("ZERAN_SCREENSHOTS"); !dir.isEmpty())
-                erro.grab().save(QString::fromUtf8(dir) + "/erro.png");
+            zeran::test::screenshot(erro, "erro");
         });
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("statement failed|unhandled"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unhandled"));
@@ -95,7 +83,7 @@ private slots:
         Query::execDirect(t->db(), "begin");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("statement failed"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unhandled"));
-        prompts->answerDialog("relation \"nao_existe\" does not exist", QDialog::Accepted);
+        prompts().answerDialog("relation \"nao_existe\" does not exist", QDialog::Accepted);
         clickThrowing([&] { Query::execDirect(t->db(), "select * from nao_existe"); });
         QVERIFY(transactionAborted(t->db()));
         Query::execDirect(t->db(), "rollback");
@@ -114,7 +102,7 @@ private slots:
         Query(t->db(), "select pkg_inconsistencia_contabil.registra(1, 'K1', 'NF', '123', :d)")
             .bind("d", QString(QString(300, QChar('x')) + "FIM"))
             .exec();
-        prompts->answerDialog(
+        prompts().answerDialog(
             "F_ProcessarContabilizacaoInconsistencia", QDialog::Accepted, [](QDialog& d) {
                 auto& form = static_cast<TF_ProcessarContabilizacaoInconsistencia&>(d);
                 QCOMPARE(form.Q_Inconsistencia->rowCount(), 1);
@@ -138,12 +126,10 @@ private slots:
                 QVERIFY(text.contains("Relação Inconsistências Contabilização"));
                 QVERIFY(text.contains("Empresa:"));
                 QVERIFY(text.contains("FIM"));
-                if (const QByteArray shots = qgetenv("ZERAN_SCREENSHOTS"); !shots.isEmpty()) {
-                    form.grab().save(QString::fromUtf8(shots) + "/inconsistencias.png");
-                    QProcess::execute("pdftoppm",
-                                      {"-png", "-r", "60", "-f", "1", "-l", "1", pdf,
-                                       QString::fromUtf8(shots) + "/inconsistencias-relatorio"});
-                }
+                zeran::test::screenshot(form, "inconsistencias");
+                if (const QString shots = zeran::test::screenshotFolder(); !shots.isEmpty())
+                    QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", pdf,
+                                                   shots + "/inconsistencias-relatorio"});
             });
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("statement failed"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unhandled"));
@@ -156,7 +142,7 @@ private slots:
     {
         // No inconsistency to list: the failure is shown as any other, never nothing and never
         // an empty list.
-        prompts->answerDialog("F_Erro", QDialog::Accepted, [](QDialog& d) {
+        prompts().answerDialog("F_Erro", QDialog::Accepted, [](QDialog& d) {
             QCOMPARE(static_cast<TF_Erro&>(d).Memo1->toPlainText(),
                      QStringLiteral("CTB_ONLINE: sem conta"));
         });
@@ -172,7 +158,7 @@ private slots:
     {
         // As a station records: the inconsistency is found and the failure raised in the one
         // transaction, which the failure rolls back with the session's list.
-        prompts->answerDialog(
+        prompts().answerDialog(
             "F_ProcessarContabilizacaoInconsistencia", QDialog::Accepted, [](QDialog& d) {
                 auto& form = static_cast<TF_ProcessarContabilizacaoInconsistencia&>(d);
                 QCOMPARE(form.Q_Inconsistencia->rowCount(), 2);
@@ -197,13 +183,13 @@ private slots:
 
     void secondFailureWhileTheDialogIsOpenGetsItsOwn()
     {
-        prompts->answerDialog("F_Erro", QDialog::Accepted, [](QDialog& d) {
+        prompts().answerDialog("F_Erro", QDialog::Accepted, [](QDialog& d) {
             // A timer or a device event fails while the operator reads the first message.
             QTest::ignoreMessage(QtWarningMsg, "unhandled: segunda");
             guarded([] { throw Error("segunda"); });
             QCOMPARE(static_cast<TF_Erro&>(d).Memo1->toPlainText(), QStringLiteral("primeira"));
         });
-        prompts->answerDialog("segunda", QDialog::Accepted);
+        prompts().answerDialog("segunda", QDialog::Accepted);
         QTest::ignoreMessage(QtWarningMsg, "unhandled: primeira");
         clickThrowing([] { throw Error("primeira"); });
         QCOMPARE(F_Erro->sMensagemTecnica, QStringLiteral("primeira"));
@@ -211,7 +197,7 @@ private slots:
 
     void markerIsCaseSensitive()
     {
-        prompts->answerDialog("F_Erro", QDialog::Accepted);
+        prompts().answerDialog("F_Erro", QDialog::Accepted);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unhandled"));
         clickThrowing([] { throw Error("ORA-20001: ctb_online falhou"); });
     }

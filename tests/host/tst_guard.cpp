@@ -6,9 +6,13 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 using namespace zeran;
+using zeran::test::LibraryFixture;
+using zeran::test::LibraryOptions;
+using zeran::test::ScopedSeam;
 using zeran::test::ScriptedPrompter;
 
 namespace {
@@ -67,26 +71,22 @@ class TestGuard : public QObject
 {
     Q_OBJECT
 
-    ScriptedPrompter* prompts = nullptr;
+    std::optional<LibraryFixture> fixture;
+    ScriptedPrompter& prompts() { return fixture->prompts(); }
 
 private slots:
-    void init() { prompts = new ScriptedPrompter; }
-    void cleanup()
-    {
-        prompts->verifyDone();
-        delete prompts;
-        clearLanguage();
-    }
+    void init() { fixture.emplace(LibraryOptions{.database = false}); }
+    void cleanup() { fixture.reset(); }
 
     void scriptedAnswerDrivesTheHandler()
     {
         SampleWindow w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        prompts->answer(QStringLiteral("Deseja gravar?"), QMessageBox::No);
+        prompts().answer(QStringLiteral("Deseja gravar?"), QMessageBox::No);
         QTest::mouseClick(w.save, Qt::LeftButton);
         QCOMPARE(w.status->text(), QString());
-        prompts->answer(QStringLiteral("Deseja gravar?"), QMessageBox::Yes);
+        prompts().answer(QStringLiteral("Deseja gravar?"), QMessageBox::Yes);
         QTest::mouseClick(w.save, Qt::LeftButton);
         QCOMPARE(w.status->text(), QStringLiteral("gravado"));
     }
@@ -95,12 +95,12 @@ private slots:
     {
         SampleWindow w;
         w.show();
-        prompts->answer(QStringLiteral("Falha de teste"), QMessageBox::Ok);
+        prompts().answer(QStringLiteral("Falha de teste"), QMessageBox::Ok);
         QTest::ignoreMessage(QtWarningMsg, "unhandled: Falha de teste");
         QTest::mouseClick(w.fail, Qt::LeftButton);
         QCOMPARE(w.status->text(), QStringLiteral("antes"));
-        QCOMPARE(prompts->seen().size(), 1);
-        QCOMPARE(prompts->seen().first().kind, PromptKind::Warning);
+        QCOMPARE(prompts().seen().size(), 1);
+        QCOMPARE(prompts().seen().first().kind, PromptKind::Warning);
     }
 
     void silentAbortShowsNothing()
@@ -108,28 +108,30 @@ private slots:
         SampleWindow w;
         w.show();
         QTest::mouseClick(w.abort, Qt::LeftButton);
-        QVERIFY(prompts->seen().isEmpty());
+        QVERIFY(prompts().seen().isEmpty());
     }
 
     void installedHandlerReceivesTheException()
     {
         QString received;
-        const ErrorHandler previous = setErrorHandler([&](std::exception_ptr e) {
-            try {
-                std::rethrow_exception(e);
-            } catch (const Error& err) {
-                received = err.message();
-            }
-        });
-        SampleWindow w;
-        QTest::ignoreMessage(QtWarningMsg, "unhandled: Falha de teste");
-        QTest::mouseClick(w.fail, Qt::LeftButton);
-        setErrorHandler(previous);
+        {
+            const ScopedSeam handler(setErrorHandler, [&](std::exception_ptr e) {
+                try {
+                    std::rethrow_exception(e);
+                } catch (const Error& err) {
+                    received = err.message();
+                }
+            });
+            SampleWindow w;
+            QTest::ignoreMessage(QtWarningMsg, "unhandled: Falha de teste");
+            QTest::mouseClick(w.fail, Qt::LeftButton);
+        }
         QCOMPARE(received, QStringLiteral("Falha de teste"));
     }
 
     void languageSwitchRetranslatesOpenWindows()
     {
+        const auto portuguese = qScopeGuard([] { clearLanguage(); });
         SampleWindow w;
         w.show();
         QCOMPARE(w.title->text(), QStringLiteral("Erro desconhecido"));

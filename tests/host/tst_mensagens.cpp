@@ -18,18 +18,13 @@
 #include <QTemporaryDir>
 
 using namespace zeran;
+using zeran::test::LibraryFixture;
+using zeran::test::LibraryOptions;
+using zeran::test::ScopedSeam;
 using zeran::test::ScriptedPrompter;
+using zeran::test::SoundRecorder;
 
 namespace {
-
-struct RecordingPlayer : SomErroPlayer
-{
-    QStringList played;
-    int beeps = 0;
-    void tocar(const QString& source) override { played << source; }
-    void beep() override { ++beeps; }
-    int sounds() const { return int(played.size()) + beeps; }
-};
 
 enum class Acao
 {
@@ -82,23 +77,20 @@ class TestMensagens : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ScriptedPrompter> prompts;
-    RecordingPlayer player;
+    std::optional<LibraryFixture> fixture;
+    ScriptedPrompter& prompts() { return fixture->prompts(); }
+    SoundRecorder& player() { return fixture->sounds(); }
 
 private slots:
     void init()
     {
-        prompts = std::make_unique<ScriptedPrompter>();
-        player = {};
-        setSomErroPlayer(&player);
+        fixture.emplace(LibraryOptions{.database = false});
         QFile::remove(configFile("som_erro"));
     }
     void cleanup()
     {
-        setSomErroPlayer(nullptr);
         QFile::remove(configFile("som_erro"));
-        prompts->verifyDone();
-        prompts.reset();
+        fixture.reset();
     }
 
     // ------------------------------------------------------------ TF_MensagemPadrao
@@ -121,7 +113,7 @@ private slots:
         QFETCH(int, fonte);
         QFETCH(bool, som);
         QFETCH(QString, mostrado);
-        prompts->answerDialog("F_MensagemPadrao", QDialog::Accepted, [&](QDialog& d) {
+        prompts().answerDialog("F_MensagemPadrao", QDialog::Accepted, [&](QDialog& d) {
             auto& f = static_cast<TF_MensagemPadrao&>(d);
             f.show(); // FormShow
             QCOMPARE(f.lblMsg->text(), mostrado);
@@ -134,8 +126,8 @@ private slots:
             QVERIFY(!f.isVisible());
         });
         MostraMensagemPadrao(texto, fonte, som);
-        QCOMPARE(player.sounds(), som ? 1 : 0);
-        QCOMPARE(prompts->seen().constFirst().text, mostrado);
+        QCOMPARE(player().sounds(), som ? 1 : 0);
+        QCOMPARE(prompts().seen().constFirst().text, mostrado);
     }
 
     void mensagemPadraoKeys_data()
@@ -200,7 +192,7 @@ private slots:
         agir(f, acao, f.SpeedButton2, f.SpeedButton1, f.SpeedButton3, f.btnOkMsg);
         QCOMPARE(f.isVisible(), aberto);
         QCOMPARE(f.result(), resultado);
-        QCOMPARE(player.sounds(), 1); // every TF_Mensagem sounds when it shows
+        QCOMPARE(player().sounds(), 1); // every TF_Mensagem sounds when it shows
     }
 
     // A caption hides the line panel and every detail label, whatever the caller had shown;
@@ -243,7 +235,7 @@ private slots:
 
     void mostraMensagemLinhas()
     {
-        prompts->answerDialog("F_Mensagem", QDialog::Accepted, [](QDialog& d) {
+        prompts().answerDialog("F_Mensagem", QDialog::Accepted, [](QDialog& d) {
             auto& f = static_cast<TF_Mensagem&>(d);
             f.show();
             QVERIFY(!f.Panel1->isVisible());
@@ -255,12 +247,12 @@ private slots:
             QVERIFY(!f.isVisible());
         });
         MostraMensagemLinhas("É Necessário abrir a pesagem! ", 27);
-        QCOMPARE(player.sounds(), 1);
+        QCOMPARE(player().sounds(), 1);
     }
 
     void mostraMensagemPainel()
     {
-        prompts->answerDialog("F_Mensagem", QDialog::Accepted, [](QDialog& d) {
+        prompts().answerDialog("F_Mensagem", QDialog::Accepted, [](QDialog& d) {
             auto& f = static_cast<TF_Mensagem&>(d);
             f.show();
             QVERIFY(f.Panel1->isVisible());
@@ -301,7 +293,7 @@ private slots:
         f.setResult(-1);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
-        QCOMPARE(player.sounds(), 1);
+        QCOMPARE(player().sounds(), 1);
         agir(f, acao, f.SpeedButton2, f.SpeedButton1, f.SpeedButton3);
         QCOMPARE(f.isVisible(), aberto);
         QCOMPARE(f.resultado, resultado);
@@ -359,12 +351,13 @@ private slots:
         TF_MensagensPesagemDesossa f(Cancelou, [&](const QString& quem) { gravados << quem; });
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
-        prompts->answerDialog("F_LoginLiberacaoPesagemDesossa", QDialog::Accepted, [&](QDialog& d) {
-            auto& login = static_cast<TF_LoginLiberacaoPesagemDesossa&>(d);
-            QCOMPARE(login.parentWidget(), &f);
-            login.Conected = liberado;
-            login.LiberadoPor = liberado ? "SUPERVISOR" : "";
-        });
+        prompts().answerDialog("F_LoginLiberacaoPesagemDesossa", QDialog::Accepted,
+                               [&](QDialog& d) {
+                                   auto& login = static_cast<TF_LoginLiberacaoPesagemDesossa&>(d);
+                                   QCOMPARE(login.parentWidget(), &f);
+                                   login.Conected = liberado;
+                                   login.LiberadoPor = liberado ? "SUPERVISOR" : "";
+                               });
         f.B_Continuar->click();
         QCOMPARE(f.isVisible(), !liberado);
         QCOMPARE(Cancelou, false);
@@ -383,12 +376,12 @@ private slots:
         const auto falha = [](const QString&) { throw Error("sem conexão com o banco"); };
         TF_MensagensPesagemDesossa f(Cancelou, falha);
         f.show();
-        prompts->answerDialog("F_LoginLiberacaoPesagemDesossa", QDialog::Accepted, [](QDialog& d) {
+        prompts().answerDialog("F_LoginLiberacaoPesagemDesossa", QDialog::Accepted, [](QDialog& d) {
             auto& login = static_cast<TF_LoginLiberacaoPesagemDesossa&>(d);
             login.Conected = true;
             login.LiberadoPor = "SUPERVISOR";
         });
-        prompts->answer("sem conexão com o banco", QMessageBox::Ok);
+        prompts().answer("sem conexão com o banco", QMessageBox::Ok);
         f.B_Continuar->click();
         QVERIFY(f.isVisible());
         QCOMPARE(Cancelou, false);
@@ -427,18 +420,18 @@ private slots:
         SomErro();
         QFile::remove(configFile("meu.wav"));
         if (tocado.isEmpty()) {
-            QCOMPARE(player.beeps, 1);
-            QVERIFY(player.played.isEmpty());
+            QCOMPARE(player().beeps(), 1);
+            QVERIFY(player().played().isEmpty());
         } else {
-            QCOMPARE(player.beeps, 0);
-            QCOMPARE(player.played, QStringList{QDir::cleanPath(expand(tocado))});
+            QCOMPARE(player().beeps(), 0);
+            QCOMPARE(player().played(), QStringList{QDir::cleanPath(expand(tocado))});
         }
     }
 
     // The real player on a machine without audio: returns at once and does not fail.
     void somErroSemDispositivo()
     {
-        setSomErroPlayer(nullptr);
+        const ScopedSeam audio(setSomErroPlayer, nullptr);
         QElapsedTimer clock;
         clock.start();
         SomErro();
@@ -457,17 +450,14 @@ private slots:
         QVERIFY(wav.size() > 2000 && wav.size() < 64 * 1024);
     }
 
-    // ------------------------------------------------------------ screenshots on request
+    // ------------------------------------------------------------ pictures (ZERAN_SCREENSHOTS)
 
     void screenshots()
     {
-        const QString out = qEnvironmentVariable("ZERAN_SCREENSHOT_DIR");
-        if (out.isEmpty())
-            QSKIP("set ZERAN_SCREENSHOT_DIR to write the dialogs' pictures");
         const auto save = [&](QWidget& w, const QString& name) {
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
-            QVERIFY(w.grab().save(out + '/' + name + ".png"));
+            QVERIFY(zeran::test::screenshot(w, name));
             w.hide();
         };
         {
@@ -516,12 +506,12 @@ private slots:
         {
             TF_LoginLiberacaoPesagemDesossa f;
             f.Edit1->setText("OPERADOR"); // shown without a session: FormActivate's reading fails
-            prompts->answer("", QMessageBox::Ok);
+            prompts().answer("", QMessageBox::Ok);
             save(f, "login_liberacao");
         }
         {
             TF_VerificaSenha f;
-            prompts->answer("", QMessageBox::Ok);
+            prompts().answer("", QMessageBox::Ok);
             save(f, "verifica_senha");
         }
     }

@@ -15,8 +15,9 @@
 #include <QPushButton>
 
 using namespace zeran;
+using zeran::test::LibraryFixture;
+using zeran::test::LibraryOptions;
 using zeran::test::ScriptedPrompter;
-using zeran::test::TestDatabase;
 
 namespace {
 
@@ -58,24 +59,13 @@ class TestSession : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestDatabase> t;
-    std::unique_ptr<ScriptedPrompter> prompts;
+    // The tests hand the session over themselves: what DBSync does is under test here.
+    std::optional<LibraryFixture> t;
+    ScriptedPrompter& prompts() { return t->prompts(); }
 
 private slots:
-    void init()
-    {
-        prompts = std::make_unique<ScriptedPrompter>();
-        t = std::make_unique<TestDatabase>();
-        if (!t->ok())
-            QSKIP("needs the database harness (./test)");
-    }
-    void cleanup()
-    {
-        releaseLibrary();
-        prompts->verifyDone();
-        prompts.reset();
-        t.reset();
-    }
+    void init() { t.emplace(LibraryOptions{.handOver = false}); }
+    void cleanup() { t.reset(); }
 
     void handOverBecomesTheParameterList()
     {
@@ -131,7 +121,7 @@ private slots:
     {
         // The case where the library opens a session itself: the role by membership, no
         // password; the user stays the login; the company comes from the parameter list.
-        QSqlDatabase own = t->openSession("own", "operador");
+        QSqlDatabase own = t->database().openSession("own", "operador");
         QVERIFY(own.isOpen());
         TDataModule_Library dm;
         dm.setParams({"DEFAULT COMPANY=12"});
@@ -322,10 +312,10 @@ private slots:
     {
         syncWithHost(t->db());
         QVERIFY(checkServerClock(QDateTime::currentDateTime().addSecs(3600)));
-        prompts->answer("Data/hora do servidor é muito diferente do computador local.",
-                        QMessageBox::Ok);
+        prompts().answer("Data/hora do servidor é muito diferente do computador local.",
+                         QMessageBox::Ok);
         QVERIFY(!checkServerClock(QDateTime::currentDateTime().addSecs(4 * 3600)));
-        QCOMPARE(prompts->seen().first().kind, PromptKind::Warning);
+        QCOMPARE(prompts().seen().first().kind, PromptKind::Warning);
     }
 
     void pluginEntryPoints()

@@ -1,0 +1,63 @@
+#pragma once
+// Answers the library's prompts from a script, in order. A prompt the script does not expect, or
+// one that does not match the next answer, fails the test at once; answers still queued when the
+// prompter goes fail it too. Every answer remembers the test line that queued it, so a failure
+// points at the script rather than at this file.
+
+#include "host/core/dialogs.h"
+#include "tests/support/scopedseam.h"
+
+#include <QList>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <source_location>
+
+namespace zeran::test {
+
+struct ScriptStep
+{
+    QString match;    // a text the prompt's title or text must contain ("" matches any)
+    int answer = 0;   // QMessageBox::StandardButton, or a dialog result code
+    QString fileName; // for file prompts
+    std::function<void(QDialog&)> act; // for dialogs: fill fields before answering
+    std::source_location where;        // the test line that queued the answer
+};
+
+class ScriptedPrompter : public Prompter
+{
+public:
+    ScriptedPrompter();
+    ~ScriptedPrompter() override; // fails the test on unused answers
+    ScriptedPrompter(const ScriptedPrompter&) = delete;
+    ScriptedPrompter& operator=(const ScriptedPrompter&) = delete;
+
+    ScriptedPrompter& answer(const QString& match, int answer,
+                             std::source_location where = std::source_location::current());
+    ScriptedPrompter& answerDialog(const QString& match, int result,
+                                   std::function<void(QDialog&)> act = {},
+                                   std::source_location where = std::source_location::current());
+    ScriptedPrompter& answerFile(const QString& match, const QString& fileName,
+                                 std::source_location where = std::source_location::current());
+
+    const QList<Prompt>& seen() const { return m_seen; }
+    QStringList texts() const;
+    // QTest failure and false when answers are left over (they are dropped).
+    bool verifyDone();
+
+    int message(const Prompt& prompt) override;
+    int execDialog(QDialog& dialog, const Prompt& summary) override;
+    QString fileName(const FilePrompt& prompt) override;
+    bool printDialog(QPrinter& printer, QWidget* parent) override;
+
+private:
+    ScriptStep take(const Prompt& prompt, bool& ok);
+
+    std::deque<ScriptStep> m_steps;
+    QList<Prompt> m_seen;
+    std::source_location m_lastAnswer; // for a prompt that comes when none is queued
+    bool m_answered = false;
+    ScopedSeam<Prompter*> m_installed; // last: installed once the script is ready
+};
+
+} // namespace zeran::test

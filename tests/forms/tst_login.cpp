@@ -5,6 +5,7 @@
 #include "forms/login.h"
 #include "host/core/errors.h"
 #include "host/core/sqlquery.h"
+#include "host/core/transaction.h"
 #include "host/session/datamodule.h"
 #include "host/ui/mensagens.h"
 #include "tests/support/testsupport.h"
@@ -281,6 +282,20 @@ private slots:
         QString quem;
         QVERIFY(liberar(QString(), TestDatabase::loginPassword("operador"), &quem));
         QCOMPARE(quem, QStringLiteral("OPERADOR"));
+    }
+
+    // A release whose person cannot be identified is no release, and a caller's open
+    // transaction survives the failed read.
+    void releaseFailsWhenTheIdCannotBeRead()
+    {
+        Query::execDirect(t->db(), "revoke select on zeran.all_users from zeran_user, public");
+        Transaction tr(operador);
+        QString quem;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("statement failed"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("id could not be read"));
+        QVERIFY(!liberar("SUPERVISOR", TestDatabase::loginPassword("supervisor"), &quem));
+        QVERIFY(quem.isEmpty());
+        QCOMPARE(Query(operador, "select 1").scalar().toInt(), 1);
     }
 
     // The weighing message released by a real supervisor: the log gets who released it, and

@@ -1,4 +1,5 @@
 #include "host/core/errors.h"
+#include "host/core/paths.h"
 #include "host/core/sqlquery.h"
 #include "host/entry/zeran_producao.h"
 #include "host/session/datamodule.h"
@@ -8,11 +9,14 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLibrary>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 using namespace zeran;
 using zeran::test::LibraryFixture;
@@ -256,6 +260,46 @@ private slots:
         QCOMPARE(SubstituiTexto(text, search, replacement), result);
     }
 
+    void administratorsStationNameWins_data()
+    {
+        QTest::addColumn<QString>("administrador");
+        QTest::addColumn<QString>("usuario");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("both: the administrator's") << "balanca02"
+                                                   << "ESTACAO01"
+                                                   << "BALANCA02";
+        QTest::newRow("only the user's") << ""
+                                         << "estacao01"
+                                         << "ESTACAO01";
+        QTest::newRow("only the administrator's") << "balanca02"
+                                                  << ""
+                                                  << "BALANCA02";
+        QTest::newRow("neither: the host's name") << ""
+                                                  << ""
+                                                  << "";
+    }
+    void administratorsStationNameWins()
+    {
+        QFETCH(QString, administrador);
+        QFETCH(QString, usuario);
+        QFETCH(QString, nome);
+        QTemporaryDir dir;
+        const zeran::test::ScopedSeam<QString> admin(setArquivoEstacaoAdministrador,
+                                                     dir.filePath("estacao"));
+        const auto write = [](const QString& path, const QString& text) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(text.toUtf8() + "\n");
+        };
+        if (!administrador.isEmpty())
+            write(dir.filePath("estacao"), administrador);
+        if (!usuario.isEmpty())
+            write(configFile("estacao"), usuario);
+        const auto removeUser = qScopeGuard([] { QFile::remove(configFile("estacao")); });
+        QCOMPARE(NomeEstacao(),
+                 nome.isEmpty() ? nomeEstacaoDe("", QSysInfo::machineHostName()) : nome);
+    }
+
     void hexAndStationName()
     {
         QCOMPARE(HexParaTexto("41004200"), QStringLiteral("AB"));
@@ -334,8 +378,16 @@ private slots:
         // A list opened without waiting is destroyed by LibExit: after the unload nothing of
         // the library may be left to receive events.
         auto exF = reinterpret_cast<ExFPesagemDesossaFn>(plugin.resolve("Ex_F_PesagemDesossa"));
+        // The list itself, shown: other windows of the library (its dialogs) exist already.
+        const auto listaAberta = [] {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            return std::any_of(windows.begin(), windows.end(), [](const QWidget* w) {
+                return w->objectName() == "F_PesagemDesossa" && w->isVisible();
+            });
+        };
+        QVERIFY(!listaAberta());
         exF(nullptr, 0);
-        QTRY_VERIFY(QApplication::topLevelWidgets().size() > 0);
+        QTRY_VERIFY(listaAberta());
         libExit();
         plugin.unload();
         for (QWidget* w : QApplication::topLevelWidgets())

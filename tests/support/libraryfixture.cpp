@@ -3,6 +3,7 @@
 #include "forms/search.h"
 #include "host/core/guard.h"
 #include "host/core/paths.h"
+#include "host/session/dbhelpers.h"
 #include "host/session/library.h"
 #include "host/ui/erro.h"
 
@@ -15,9 +16,9 @@ namespace zeran::test {
 
 namespace {
 
-void writeStation(const QString& station)
+void writeStation(const QString& path, const QString& station)
 {
-    QFile file(configFile(QStringLiteral("estacao")));
+    QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(station.toUtf8() + '\n') < 0)
         QTest::qFail(qPrintable(QStringLiteral("station name not written to %1: %2")
                                     .arg(file.fileName(), file.errorString())),
@@ -29,9 +30,13 @@ void writeStation(const QString& station)
 LibraryFixture::Session::Session(const QSqlDatabase& session, const LibraryOptions& options)
     : m_session(session)
     , m_options(options)
+    // The station is the administrator's setting, which wins over the user's: the test's own
+    // file, whatever the machine running the tests has configured.
+    , m_stationFile(
+          setArquivoEstacaoAdministrador(m_stationDir.filePath(QStringLiteral("estacao"))))
 {
     if (!m_options.station.isEmpty())
-        writeStation(m_options.station);
+        writeStation(m_stationDir.filePath(QStringLiteral("estacao")), m_options.station);
     // A hand-over that throws half-way leaves nothing behind either.
     auto undo = qScopeGuard([this] { release(); });
     // The session first, then the dialogs that work on it; release() goes the other way.
@@ -56,8 +61,10 @@ void LibraryFixture::Session::release()
     if (m_options.errorDialog)
         releaseErrorDialog();
     releaseLibrary();
-    if (!m_options.station.isEmpty())
-        QFile::remove(configFile(QStringLiteral("estacao")));
+    if (m_stationFile) {
+        setArquivoEstacaoAdministrador(*m_stationFile);
+        m_stationFile.reset();
+    }
     m_session = QSqlDatabase();
 }
 

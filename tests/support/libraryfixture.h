@@ -28,6 +28,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QTemporaryDir>
 #include <optional>
 
 namespace zeran::test {
@@ -39,7 +40,8 @@ struct LibraryOptions
     // The session handed to the library: this demo login's own ("operador"); empty for the
     // harness's superuser.
     QString login = {};
-    // The station's name (the per-user setting "estacao"); empty leaves it unset.
+    // The station's name, as the administrator configures it (which no user setting overrides);
+    // empty leaves it unset, whatever the machine has configured.
     QString station = {};
     // False for tests of the hand-over itself: the session is left for the test to hand over
     // (the library is released all the same).
@@ -92,6 +94,8 @@ private:
 
         QSqlDatabase m_session;
         LibraryOptions m_options;
+        QTemporaryDir m_stationDir;
+        std::optional<QString> m_stationFile; // the administrator's file before the test
     };
 
     // Destroyed bottom-up: the prompter (unused answers fail the test), the recorders, the

@@ -209,11 +209,15 @@ void Transaction::rollback()
 bool tolerateDatabaseError(const QSqlDatabase& db, const std::function<void()>& work,
                            QString* errorText)
 {
+    // A lost connection is not a statement's error to work around: the whole action is lost,
+    // and the operator must hear so.
     if (!inTransaction(db)) {
         try {
             work();
             return true;
         } catch (const DatabaseError& e) {
+            if (e.isConnectionLoss())
+                throw;
             if (errorText)
                 *errorText = e.message();
             return false;
@@ -225,6 +229,8 @@ bool tolerateDatabaseError(const QSqlDatabase& db, const std::function<void()>& 
         savepoint.release();
         return true;
     } catch (const DatabaseError& e) {
+        if (e.isConnectionLoss())
+            throw;
         if (errorText)
             *errorText = e.message();
         savepoint.rollback();

@@ -75,7 +75,8 @@ private:
 
 // Runs work; when it raises a DatabaseError inside an open transaction, the transaction is taken
 // back to where it was before work and false is returned. Outside a transaction the statement's
-// own failure ends it, so the same holds. Other exceptions propagate.
+// own failure ends it, so the same holds. Other exceptions propagate, and so does a lost
+// connection: no statement's failure to work around, the whole action is lost.
 bool tolerateDatabaseError(const QSqlDatabase& db, const std::function<void()>& work,
                            QString* errorText = nullptr);
 

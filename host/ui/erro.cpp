@@ -149,11 +149,16 @@ QString TF_Erro::translatedText(const QString& raw, const QString& sqlState)
     if (transactionAborted(db))
         return raw;
     QString translated;
-    const bool ok = tolerateDatabaseError(db, [&] {
-        Query q(db, QStringLiteral("SELECT pkg_erro.mensagem_erro(:1) AS mensagem"));
-        q.bind(QStringLiteral("1"), raw, Query::KeepEmpty);
-        translated = q.scalar().toString();
-    });
+    bool ok = false;
+    try {
+        ok = tolerateDatabaseError(db, [&] {
+            Query q(db, QStringLiteral("SELECT pkg_erro.mensagem_erro(:1) AS mensagem"));
+            q.bind(QStringLiteral("1"), raw, Query::KeepEmpty);
+            translated = q.scalar().toString();
+        });
+    } catch (const std::exception&) {
+        return textoConexaoPerdida(); // the connection went while the failure was being shown
+    }
     if (!ok || translated.isEmpty())
         return raw;
     return translated;

@@ -17,8 +17,9 @@
 #include <QSqlError>
 
 using namespace zeran;
+using zeran::test::LibraryFixture;
+using zeran::test::LibraryOptions;
 using zeran::test::PgProxy;
-using zeran::test::TestDatabase;
 
 namespace {
 
@@ -39,14 +40,16 @@ class TestSessionRecovery : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestDatabase> t;
-    QStringList errors;    // what the error dialog would have been given, translated
+    // The tests hand over sessions of their own: the host's set-up is what is under test.
+    std::optional<LibraryFixture> t;
+    QStringList errors;    // what the error dialog would have shown
     QStringList technical; // and the raw texts
+    std::optional<zeran::test::ScopedSeam<ErrorHandler>> handler;
 
     // The host's session as a plant's host sets it up: its own role switch, company and formats.
     QSqlDatabase sessaoDoHost(const QString& name, const QString& login = "operador")
     {
-        QSqlDatabase db = t->openSession(name, login);
+        QSqlDatabase db = t->database().openSession(name, login);
         Query::execDirect(db, "SET ROLE zeran_user");
         Query::execDirect(db, "SET DateStyle = 'SQL, DMY'");
         Query::execDirect(db, "SET lc_numeric = 'C'");
@@ -78,7 +81,7 @@ private slots:
     {
         errors.clear();
         technical.clear();
-        setErrorHandler([this](std::exception_ptr e) {
+        handler.emplace(setErrorHandler, [this](std::exception_ptr e) {
             QString state;
             try {
                 std::rethrow_exception(e);
@@ -89,15 +92,12 @@ private slots:
             technical << exceptionText(e);
             errors << TF_Erro::translatedText(exceptionText(e), state);
         });
-        t = std::make_unique<TestDatabase>();
-        if (!t->ok())
-            QSKIP("needs the database harness (./test)");
+        t.emplace(LibraryOptions{.handOver = false});
     }
     void cleanup()
     {
-        releaseLibrary();
-        setErrorHandler({});
         t.reset();
+        handler.reset();
     }
 
     void lostSessionComesBackAsHandedOver()
@@ -169,7 +169,7 @@ private slots:
         QSqlDatabase host = QSqlDatabase::addDatabase("QPSQL", "via_proxy");
         host.setHostName("127.0.0.1");
         host.setPort(proxy.port());
-        host.setDatabaseName(t->name());
+        host.setDatabaseName(t->database().name());
         host.setUserName(qEnvironmentVariable("PGUSER"));
         QVERIFY2(host.open(), qPrintable(host.lastError().text()));
         syncWithHost(host);

@@ -12,7 +12,8 @@
 #include <QSqlField>
 
 using namespace zeran;
-using zeran::test::TestDatabase;
+using zeran::test::LibraryFixture;
+using zeran::test::LibraryOptions;
 
 namespace {
 
@@ -33,8 +34,7 @@ class TestOrdens : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestDatabase> t;
-    QSqlDatabase op;
+    std::optional<LibraryFixture> t;
 
     int logs()
     {
@@ -51,21 +51,8 @@ class TestOrdens : public QObject
     }
 
 private slots:
-    void init()
-    {
-        t = std::make_unique<TestDatabase>();
-        if (!t->ok())
-            QSKIP("needs the database harness (./test)");
-        op = t->openSession("operador", "operador");
-        QVERIFY(op.isOpen());
-        syncWithHost(op);
-    }
-    void cleanup()
-    {
-        releaseLibrary();
-        op = QSqlDatabase();
-        t.reset();
-    }
+    void init() { t.emplace(LibraryOptions{.login = "operador"}); }
+    void cleanup() { t.reset(); }
 
     void searchFollowsTheLine_data()
     {

@@ -5,6 +5,7 @@
 #include "host/core/sqlquery.h"
 #include "host/session/datamodule.h"
 #include "host/session/library.h"
+#include "host/ui/erro.h"
 #include "production/contextoestacao.h"
 #include "production/ordensmodel.h"
 #include "production/pesagemdesossa.h"
@@ -16,14 +17,17 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QTreeView>
 
 using namespace zeran;
+using zeran::test::LibraryFixture;
+using zeran::test::LibraryOptions;
 using zeran::test::ScriptedPrompter;
-using zeran::test::TestDatabase;
 
 namespace {
 
@@ -71,36 +75,19 @@ void selecionarOrdem(TF_PesagemDesossa& w, qlonglong idOrdem)
     QFAIL("order not listed");
 }
 
-void screenshot(QWidget& w, const char* name)
-{
-    const QByteArray dir = qgetenv("ZERAN_SCREENSHOTS");
-    if (dir.isEmpty())
-        return;
-    QCoreApplication::processEvents();
-    w.grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-}
-
 } // namespace
 
 class TestPesagemDesossa : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestDatabase> t;
-    std::unique_ptr<ScriptedPrompter> prompts;
-    QSqlDatabase op;
+    std::optional<LibraryFixture> t;
+    ScriptedPrompter& prompts() { return t->prompts(); }
 
     // The supervisor releases through the real release login, typing the demo password.
-    void liberar()
+    void liberar(std::source_location where = std::source_location::current())
     {
-        prompts->answerDialog("F_LoginLiberacaoPesagemDesossa", QDialog::Accepted, [](QDialog& d) {
-            auto& f = static_cast<TF_LoginLiberacaoPesagemDesossa&>(d);
-            f.show();
-            QVERIFY(QTest::qWaitForWindowActive(&f));
-            f.Edit1->setText("supervisor");
-            QTest::keyClicks(f.Edit2, TestDatabase::loginPassword("supervisor"));
-            QTest::keyClick(f.Edit2, Qt::Key_Return);
-        });
+        zeran::test::answerReleaseLogin(prompts(), "supervisor", Qt::Key_Return, where);
     }
 
     std::unique_ptr<TF_PesagemDesossa> abrir()
@@ -111,28 +98,8 @@ class TestPesagemDesossa : public QObject
     }
 
 private slots:
-    void init()
-    {
-        prompts = std::make_unique<ScriptedPrompter>();
-        t = std::make_unique<TestDatabase>();
-        if (!t->ok())
-            QSKIP("needs the database harness (./test)");
-        QFile station(configFile("estacao"));
-        QVERIFY(station.open(QIODevice::WriteOnly));
-        station.write("ESTACAO01\n");
-        station.close();
-        op = t->openSession("operador", "operador");
-        QVERIFY(op.isOpen());
-        syncWithHost(op);
-    }
-    void cleanup()
-    {
-        releaseLibrary();
-        prompts->verifyDone();
-        prompts.reset();
-        op = QSqlDatabase();
-        t.reset();
-    }
+    void init() { t.emplace(LibraryOptions{.login = "operador", .station = "ESTACAO01"}); }
+    void cleanup() { t.reset(); }
 
     void colours_data()
     {
@@ -179,7 +146,7 @@ private slots:
         QVERIFY(w->B_EncerrarOP->isHidden());
         QVERIFY(!w->ordemAtual().isEmpty());
         QCOMPARE(F_PesagemDesossa, w.get());
-        screenshot(*w, "lista-desossa");
+        zeran::test::screenshot(*w, "lista-desossa");
     }
 
     void tomorrowIsRefused()
@@ -190,10 +157,10 @@ private slots:
         QCOMPARE(w->Q_PesagemDesossa->ordens(), 4);
         const QSignalBlocker blocker(w->AdrockDateTimeEdit1);
         w->AdrockDateTimeEdit1->setDate(QDate::currentDate().addDays(1));
-        prompts->answer("Data ordem não pode ser maior que a atual !", QMessageBox::Ok);
+        prompts().answer("Data ordem não pode ser maior que a atual !", QMessageBox::Ok);
         QVERIFY(!guarded([&] { w->AdrockDateTimeEdit1PropertiesChange(); }));
         QCOMPARE(w->Q_PesagemDesossa->ordens(), 4); // no search ran
-        QCOMPARE(prompts->seen().size(), 1);
+        QCOMPARE(prompts().seen().size(), 1);
     }
 
     void industrialisedLineGroupsAndFilters()
@@ -210,14 +177,14 @@ private slots:
             w->Q_PesagemDesossa->data(w->Q_PesagemDesossa->index(0, colunaOrdem("descricao_local")))
                 .toString(),
             QStringLiteral("O. P.: 3 - LINGUIÇA TOSCANA"));
-        screenshot(*w, "lista-industrializados");
+        zeran::test::screenshot(*w, "lista-industrializados");
         for (QCheckBox* c : {w->chkProgramada, w->chkIniciado, w->chkEncerrada})
             c->setChecked(false);
         w->chkProgramadaClick();
         QCOMPARE(w->Q_PesagemDesossa->ordens(), 0);
         QVERIFY(!w->btnIniciar->isEnabled());
         // A double click on the empty grid still meets the station's checks.
-        prompts->answer("Operação não permitida!", QMessageBox::Ok);
+        prompts().answer("Operação não permitida!", QMessageBox::Ok);
         emit w->cxGrid1DBBandedTableView1->doubleClicked(QModelIndex());
     }
 
@@ -268,9 +235,9 @@ private slots:
         }
         Query::execDirect(
             t->db(), "delete from zeran_pcp.local_producao_usuario where usuario = 'OPERADOR'");
-        prompts->answer("Nenhum \"Local de Produção\" cadastrado para o usuário OPERADOR.\r "
-                        "Informe o Local de Produção nos Parâmetros para continuar !",
-                        QMessageBox::Ok);
+        prompts().answer("Nenhum \"Local de Produção\" cadastrado para o usuário OPERADOR.\r "
+                         "Informe o Local de Produção nos Parâmetros para continuar !",
+                         QMessageBox::Ok);
         auto w = abrir();
         QCOMPARE(w->contexto().LocalProducao, -1);
         QCOMPARE(w->Q_PesagemDesossa->ordens(), 0);
@@ -314,7 +281,7 @@ private slots:
         w->B_Encerra->click();
         // The list is not searched again: the row still says 'N', the database says 'A'.
         liberar();
-        prompts->answer("Ordem Já Encerrada ou Finalizada Automaticamente!", QMessageBox::Ok);
+        prompts().answer("Ordem Já Encerrada ou Finalizada Automaticamente!", QMessageBox::Ok);
         w->B_Encerra->click();
         QCOMPARE(
             Query(t->db(), "select count(*) from zeran_pec.pesagem_desossa_log").scalar().toInt(),
@@ -333,7 +300,7 @@ private slots:
         auto w = abrir();
         selecionarOrdem(*w, 1);
         liberar();
-        prompts->answer("", QMessageBox::Ok); // the error dialog's fallback in this test
+        prompts().answer("", QMessageBox::Ok); // the error dialog's fallback in this test
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("statement failed"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unhandled"));
         w->B_Encerra->click();
@@ -349,7 +316,7 @@ private slots:
         selecionarOrdem(*w, 5); // already 'A'
         QVERIFY(w->b_imprime->isEnabled());
         liberar();
-        prompts->answer("Ordem Já Encerrada ou Finalizada Automaticamente!", QMessageBox::Ok);
+        prompts().answer("Ordem Já Encerrada ou Finalizada Automaticamente!", QMessageBox::Ok);
         w->B_Encerra->click();
     }
 
@@ -361,7 +328,8 @@ private slots:
         // Another program deactivates planning 3 meanwhile.
         Query(t->db(), "select pkg_historico_horas_tabela_pcp.ativa_desativa(3, 'outro', 'E')")
             .exec();
-        prompts->answer("Deseja desativar a Entrada da Produção da O.P. 3 ? ", QMessageBox::Yes)
+        prompts()
+            .answer("Deseja desativar a Entrada da Produção da O.P. 3 ? ", QMessageBox::Yes)
             .answer("pode ter sido alterada por outro programa", QMessageBox::Ok);
         QSignalSpy searched(w.get(), &TF_PesagemDesossa::pesquisado);
         w->B_EncerrarOP->click();
@@ -374,7 +342,7 @@ private slots:
         selecionarLinha(*w, 2);
         selecionarOrdem(*w, 4);
         QCOMPARE(w->ordemAtual().value("situacao_op").toString(), QStringLiteral("Ativa"));
-        prompts->answer("Deseja desativar", QMessageBox::Yes);
+        prompts().answer("Deseja desativar", QMessageBox::Yes);
         w->B_EncerrarOP->click();
         // The activation period is closed: the order now shows as deactivated.
         QCOMPARE(Query(t->db(), "select pkg_historico_horas_tabela_pcp.situacao_historico(3)")
@@ -498,12 +466,84 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Error, contextoDoBanco(database(), origem));
     }
 
+    // ------------------------------------------------------------ a lost connection
+
+    void lostConnectionOneMessageThenTheListWorks_data()
+    {
+        QTest::addColumn<QString>("acao");
+        QTest::newRow("search") << "search";
+        QTest::newRow("date change") << "date";
+        QTest::newRow("manual closing") << "closing";
+    }
+    void lostConnectionOneMessageThenTheListWorks()
+    {
+        QFETCH(QString, acao);
+        installErrorDialog();
+        const auto semDialogo = qScopeGuard([] { releaseErrorDialog(); });
+        const auto estado = [] {
+            Query q(database(), "select current_user::text, pkg_zeran.get_empresa()::text, "
+                                "current_setting('DateStyle'), current_setting('lc_numeric')");
+            q.exec();
+            q.next();
+            return QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                               q.value(3).toString()};
+        };
+        auto w = abrir();
+        selecionarOrdem(*w, 1);
+        const QStringList antes = estado();
+        // The session does not notice until it next speaks to the server.
+        const int pid = Query(t->session(), "select pg_backend_pid()").scalar().toInt();
+        Query fim(t->db(), "select pg_terminate_backend(:pid)");
+        fim.bind("pid", pid).exec();
+        QTRY_VERIFY(Query(t->db(), "select count(*) from pg_stat_activity "
+                                   "where usename = 'operador' and backend_type = 'client backend'")
+                        .scalar()
+                        .toInt() == 0);
+
+        // One clear message, in our words, for the action the loss took.
+        if (acao == "closing")
+            liberar();
+        prompts().answerDialog("F_Erro", QDialog::Accepted, [](QDialog& d) {
+            QCOMPARE(static_cast<TF_Erro&>(d).Memo1->toPlainText(), TF_Erro::textoConexaoPerdida());
+        });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("statement failed"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unhandled"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("re-establishing"));
+        if (acao == "search") {
+            w->B_Localiza->click();
+        } else if (acao == "date") {
+            w->AdrockDateTimeEdit1->setDate(QDate::currentDate().addDays(-1));
+            guarded([&] { w->AdrockDateTimeEdit1PropertiesChange(); });
+        } else {
+            w->B_Encerra->click();
+        }
+        QCOMPARE(prompts().seen().size(), acao == "closing" ? 2 : 1);
+
+        // The next action finds the session back, as the host handed it over.
+        w->AdrockDateTimeEdit1->setDate(QDate::currentDate());
+        w->B_Localiza->click();
+        QCOMPARE(w->Q_PesagemDesossa->ordens(), 4);
+        // (The release login met the loss as it opened; the supervisor's Enter in it was
+        // already the next action, and the closing went through.)
+        if (acao != "closing") {
+            selecionarOrdem(*w, 1);
+            liberar();
+            w->B_Encerra->click();
+        }
+        QCOMPARE(Query(t->db(), "select situacao from zeran_pcp.ordem_producao "
+                                "where id_ordem_producao = 1")
+                     .scalar()
+                     .toString(),
+                 QStringLiteral("A"));
+        QCOMPARE(estado(), antes);
+    }
+
     void notStartedOrderIsRefusedAtTheStation()
     {
         auto w = abrir();
         selecionarOrdem(*w, 3); // planning 2 is only programmed
-        prompts->answer("Operação não permitida! Esta Ordem de Produção não foi iniciada",
-                        QMessageBox::Ok);
+        prompts().answer("Operação não permitida! Esta Ordem de Produção não foi iniciada",
+                         QMessageBox::Ok);
         QSignalSpy searched(w.get(), &TF_PesagemDesossa::pesquisado);
         w->btnIniciar->click();
         QCOMPARE(searched.size(), 1); // searched again afterwards

@@ -129,6 +129,35 @@ erp_install() {
     fi
 }
 
+# station_pgpass LOGINS LOGIN FILE: writes FILE (0600), the libpq password file the station's
+# shell logs in with: LOGIN's line from the demo logins file and nothing else. The shell never
+# needs another login's password, least of all the cluster superuser's. Without a line for
+# LOGIN the file is empty and the shell's login window asks for the password.
+station_pgpass() {
+    local logins=$1 login=$2 out=$3 line pw= tmp
+    if [ -f "$logins" ]; then
+        while IFS= read -r line || [ -n "$line" ]; do
+            case "$line" in
+                "$login="?*) pw=${line#"$login="}; break ;;
+            esac
+        done <"$logins"
+    fi
+    tmp=$(mktemp "$(dirname "$out")/.pgpass.XXXXXX")
+    if [ -n "$pw" ]; then
+        printf '*:*:*:%s:%s\n' "$(pgpass_field "$login")" "$(pgpass_field "$pw")" >"$tmp"
+    else
+        log "no password for $login in $logins: the shell's login window will ask for it"
+    fi
+    chmod 600 "$tmp"
+    mv -f "$tmp" "$out"
+}
+
+# A password file's field: ':' separates fields, so it and '\' are escaped.
+pgpass_field() {
+    local v=${1//\\/\\\\}
+    printf '%s' "${v//:/\\:}"
+}
+
 # Starts the cluster in DIR unless it already runs; exports the libpq variables either way.
 pg_start_if_stopped() {
     local dir=$1

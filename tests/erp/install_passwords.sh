@@ -93,7 +93,10 @@ cmp -s "$work/before" "$work/logins1" || fail "a second --demo rewrote its login
 # ---- the plant's own operador, made without the install, before a first --demo with a new file
 q <<<"DROP ROLE operador"
 plant_pw=$(random_secret | tr '[:upper:]' '[:lower:]')
-q -v v="$(printf '%s' "$plant_pw" | python3 "$ROOT/erp/scram_verifier.py")" <<<"CREATE ROLE operador LOGIN PASSWORD :'v'"
+{
+    printf "\\set v '%s'\n" "$(printf '%s' "$plant_pw" | python3 "$ROOT/erp/scram_verifier.py")"
+    echo "CREATE ROLE operador LOGIN PASSWORD :'v';"
+} | q
 plant_verifier=$(stored operador)
 PGDATABASE=erp "$install" --demo --logins-file "$work/logins3" >>"$work/out" 2>&1 ||
     { cat "$work/out" >&2; fail "--demo beside the plant's operador"; }

@@ -13,7 +13,7 @@ PACKAGES=(
     qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
     libgl-dev libpq-dev libcups2-dev libxlsxwriter-dev
     postgresql-15 postgresql-client-15
-    xvfb xauth fonts-dejavu-core poppler-utils unzip
+    xvfb xauth fonts-dejavu-core poppler-utils unzip python3
 )
 
 log() { printf '==> %s\n' "$*" >&2; }
@@ -127,6 +127,35 @@ erp_install() {
     else
         log "erp/install not present yet: $db stays empty"
     fi
+}
+
+# station_pgpass LOGINS LOGIN FILE: writes FILE (0600), the libpq password file the station's
+# shell logs in with: LOGIN's line from the demo logins file and nothing else. The shell never
+# needs another login's password, least of all the cluster superuser's. Without a line for
+# LOGIN the file is empty and the shell's login window asks for the password.
+station_pgpass() {
+    local logins=$1 login=$2 out=$3 line pw= tmp
+    if [ -f "$logins" ]; then
+        while IFS= read -r line || [ -n "$line" ]; do
+            case "$line" in
+                "$login="?*) pw=${line#"$login="}; break ;;
+            esac
+        done <"$logins"
+    fi
+    tmp=$(mktemp "$(dirname "$out")/.pgpass.XXXXXX")
+    if [ -n "$pw" ]; then
+        printf '*:*:*:%s:%s\n' "$(pgpass_field "$login")" "$(pgpass_field "$pw")" >"$tmp"
+    else
+        log "no password for $login in $logins: the shell's login window will ask for it"
+    fi
+    chmod 600 "$tmp"
+    mv -f "$tmp" "$out"
+}
+
+# A password file's field: ':' separates fields, so it and '\' are escaped.
+pgpass_field() {
+    local v=${1//\\/\\\\}
+    printf '%s' "${v//:/\\:}"
 }
 
 # Starts the cluster in DIR unless it already runs; exports the libpq variables either way.

@@ -226,14 +226,15 @@ int main(int argc, char** argv)
                 kLines, kOrdersPerDay, kStations, kWeighingsPerOrder, kItemsPerTable);
     std::fflush(stdout);
     history(db, 0, 30);
+    const QList<Caso> searches = casos();
     QList<Figures> month;
-    for (const Caso& c : casos())
+    for (const Caso& c : searches)
         month << measure(db, c.filtro);
     history(db, 30, 365);
     std::printf("\n%-30s %10s %10s %6s | %10s %10s %6s | %11s\n", "today's search", "month list",
                 "bare", "ratio", "year list", "bare", "ratio", "year/month");
-    for (int i = 0; i < casos().size(); ++i) {
-        const Caso& c = casos()[i];
+    for (qsizetype i = 0; i < searches.size(); ++i) {
+        const Caso& c = searches[i];
         const Figures y = measure(db, c.filtro);
         const Figures& m = month[i];
         std::printf(

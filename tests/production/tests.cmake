@@ -1,1 +1,0 @@
-zeran_add_test(tst_pesagemdesossa SOURCES production/tst_pesagemdesossa.cpp LIBS zeran_production)

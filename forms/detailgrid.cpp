@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSqlField>
 #include <QSqlQueryModel>
 #include <QToolButton>
@@ -251,18 +252,12 @@ int TF_DetailGrid5::ConsultaRegistro(EditBuffer& MTable)
         w->setEnabled(false);
     Grava1->setEnabled(false);
     Novo1->setEnabled(false);
-    struct Restore
-    {
-        TF_DetailGrid5* w;
-        bool grava, novo, grava1, novo1;
-        ~Restore()
-        {
-            w->B_Grava->setEnabled(grava);
-            w->B_Novo->setEnabled(novo);
-            w->Grava1->setEnabled(grava1);
-            w->Novo1->setEnabled(novo1);
-        }
-    } restore{this, grava, novo, grava1, novo1};
+    const auto restore = qScopeGuard([=, this] {
+        B_Grava->setEnabled(grava);
+        B_Novo->setEnabled(novo);
+        Grava1->setEnabled(grava1);
+        Novo1->setEnabled(novo1);
+    });
     return showModal();
 }
 
@@ -327,10 +322,7 @@ void TF_DetailGrid5::CliqueTitulo(QSqlQueryModel& model, QString& sql, const QSt
                                   const QVariantMap& values)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct RestoreCursor
-    {
-        ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
-    } restore;
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     const QString sorted = CliqueTituloSql(sql, fieldName);
     openModel(model, MainTable ? MainTable->database() : database(), sorted, values);
     sql = sorted;

@@ -78,7 +78,7 @@ ZERAN_EXPORT void LibExit(void)
         for (const QPointer<zeran::TF_PesagemDesossa>& list : std::as_const(listasAbertas()))
             delete list.data();
         listasAbertas().clear();
-        zeran::liberarSomErro();
+        zeran::releaseErrorSound();
         zeran::releaseSearchDialogs();
         zeran::releaseErrorDialog();
         zeran::releaseLibrary();

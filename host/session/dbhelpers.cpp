@@ -6,13 +6,7 @@
 #include "host/core/transaction.h"
 #include "host/session/datamodule.h"
 
-#include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QComboBox>
-#include <QDateEdit>
 #include <QFile>
-#include <QGroupBox>
-#include <QLineEdit>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSet>
@@ -285,28 +279,6 @@ QString HexParaTexto(const QString& hex)
     for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
         out += QChar(char16_t(quint8(bytes[i]) | (quint8(bytes[i + 1]) << 8)));
     return out;
-}
-
-void HabilitaControles(QWidget* container, bool enable)
-{
-    if (!container)
-        return;
-    const QList<QWidget*> children =
-        container->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget* child : children) {
-        // Composite controls (date edits, combos, grids) own inner widgets that follow them.
-        const bool composite = qobject_cast<QAbstractSpinBox*>(child) ||
-                               qobject_cast<QComboBox*>(child) ||
-                               qobject_cast<QAbstractItemView*>(child);
-        if (!composite && !child->children().isEmpty())
-            HabilitaControles(child, enable);
-        if (auto* edit = qobject_cast<QLineEdit*>(child))
-            edit->setReadOnly(!enable);
-        else if (qobject_cast<QAbstractButton*>(child) || qobject_cast<QGroupBox*>(child) ||
-                 qobject_cast<QComboBox*>(child) || qobject_cast<QDateEdit*>(child) ||
-                 qobject_cast<QAbstractItemView*>(child))
-            child->setEnabled(enable);
-    }
 }
 
 QString nomeEstacaoDe(const QString& configured, const QString& hostName)

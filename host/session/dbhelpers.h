@@ -15,8 +15,6 @@
 #include <QVariant>
 #include <QVariantMap>
 
-class QWidget;
-
 namespace zeran {
 
 QDateTime DataHoraServidor();
@@ -51,10 +49,6 @@ void RegistraUtilizacaoLayout(const QString& databaseName, double idLayoutExp);
 
 // Pairs of hexadecimal digits are bytes of UTF-16LE text; an odd last byte is ignored.
 QString HexParaTexto(const QString& hex);
-
-// Line edits become read-only (they stay enabled); buttons, boxes, combos, date edits and item
-// views are enabled or disabled; depth first.
-void HabilitaControles(QWidget* container, bool enable);
 
 // The workstation's name: the name the administrator configured (/etc/zeran-producao/estacao),
 // else the per-user setting "estacao" in the library's settings folder, otherwise this machine's

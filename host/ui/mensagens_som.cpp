@@ -104,7 +104,7 @@ SomErroPlayer* setSomErroPlayer(SomErroPlayer* p)
     return previous;
 }
 
-void liberarSomErro()
+void releaseErrorSound()
 {
     audioPlayer().release();
 }

@@ -34,6 +34,6 @@ SomErroPlayer* setSomErroPlayer(SomErroPlayer* player);
 
 // Releases the player's sound (LibExit): nothing of the library may stay with the application
 // object once the host unloads the library.
-void liberarSomErro();
+void releaseErrorSound();
 
 } // namespace zeran

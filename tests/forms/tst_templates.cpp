@@ -1,12 +1,18 @@
+#include "forms/habilitacontroles.h"
 #include "forms/report.h"
 #include "forms/templates.h"
 #include "host/core/errors.h"
 #include "tests/support/testsupport.h"
 
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QToolButton>
@@ -339,6 +345,27 @@ private slots:
         QVERIFY(text.contains("Total: 120"));
         // 12.5 + 13.5 + … + 131.5 = 120 × 72
         QVERIFY2(text.contains("8,640.000"), qPrintable(text.right(400)));
+    }
+
+    void habilitaControles()
+    {
+        QWidget panel;
+        auto* edit = new QLineEdit(&panel);
+        auto* box = new QGroupBox(&panel);
+        auto* inner = new QLineEdit(box);
+        auto* check = new QCheckBox(box);
+        auto* button = new QPushButton(&panel);
+        auto* date = new QDateEdit(&panel);
+        auto* label = new QLabel(&panel);
+        HabilitaControles(&panel, false);
+        QVERIFY(edit->isReadOnly() && edit->isEnabled());
+        QVERIFY(inner->isReadOnly());
+        QVERIFY(!box->isEnabled() && !check->isEnabled() && !button->isEnabled());
+        QVERIFY(!date->isEnabled());
+        QVERIFY(label->isEnabled());
+        HabilitaControles(&panel, true);
+        QVERIFY(!edit->isReadOnly() && !inner->isReadOnly());
+        QVERIFY(box->isEnabled() && check->isEnabled() && button->isEnabled() && date->isEnabled());
     }
 };
 

@@ -7,14 +7,9 @@
 #include "host/session/library.h"
 #include "tests/support/testsupport.h"
 
-#include <QCheckBox>
-#include <QDateEdit>
 #include <QFile>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLibrary>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
@@ -311,27 +306,6 @@ private slots:
         QString sql = "select 1\nwhere /* ClausulaIN */\nand /* ClausulaIN */";
         SubstituiTextoSQL(sql, "/* ClausulaIN */", "x in (1)");
         QCOMPARE(sql, QStringLiteral("select 1\nwhere x in (1)\nand x in (1)"));
-    }
-
-    void habilitaControles()
-    {
-        QWidget panel;
-        auto* edit = new QLineEdit(&panel);
-        auto* box = new QGroupBox(&panel);
-        auto* inner = new QLineEdit(box);
-        auto* check = new QCheckBox(box);
-        auto* button = new QPushButton(&panel);
-        auto* date = new QDateEdit(&panel);
-        auto* label = new QLabel(&panel);
-        HabilitaControles(&panel, false);
-        QVERIFY(edit->isReadOnly() && edit->isEnabled());
-        QVERIFY(inner->isReadOnly());
-        QVERIFY(!box->isEnabled() && !check->isEnabled() && !button->isEnabled());
-        QVERIFY(!date->isEnabled());
-        QVERIFY(label->isEnabled());
-        HabilitaControles(&panel, true);
-        QVERIFY(!edit->isReadOnly() && !inner->isReadOnly());
-        QVERIFY(box->isEnabled() && check->isEnabled() && button->isEnabled() && date->isEnabled());
     }
 
     void clockCheck_data()

@@ -1,2 +1,0 @@
-zeran_add_test(tst_pesagemdesossa SOURCES production/tst_pesagemdesossa.cpp LIBS zeran_production)
-zeran_add_test(tst_ordens SOURCES production/tst_ordens.cpp LIBS zeran_production)

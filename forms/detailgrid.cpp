@@ -158,6 +158,15 @@ void TF_DetailGrid5::LerPermissoes(const QSqlDatabase& db)
 
 void TF_DetailGrid5::applyRights()
 {
+    // Over a live read-only switch the controls stay disabled; the right decides what the
+    // switch gives back when it is undone.
+    if (!SavedObjects.empty()) {
+        for (SavedObject& saved : SavedObjects) {
+            if (saved.object == B_Novo || saved.object == Novo1)
+                saved.enabled = !NO_Insert;
+        }
+        return;
+    }
     B_Novo->setEnabled(!NO_Insert);
     Novo1->setEnabled(!NO_Insert);
 }
@@ -283,6 +292,9 @@ void TF_DetailGrid5::Grava()
     watchBuffer();
     if (!MainTable)
         return;
+    // Whatever the buttons say: a session without the right never updates a record.
+    if (NO_Update && MainTable->state() == EditBuffer::Edit)
+        throw Error(Texto::tr("Usuário sem permissão para alterar registros."));
     try {
         // Owns the transaction only when none is open; inside a caller's transaction it works
         // in a savepoint, so a failure undoes only this save and the caller's commit stays

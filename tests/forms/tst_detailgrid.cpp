@@ -236,14 +236,22 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Error, w.ExcluiRegistro(*buffer, false, QMessageBox::Yes));
         QCOMPARE(stored(1), QString("ETIQUETA DANIFICADA"));
 
-        // A second read-only alteration keeps what the first one saved.
+        // A second read-only alteration keeps what the first one saved, and the rights applied
+        // again never reopen a way to save: neither "&Novo", nor Insert, nor a save itself.
         prompts().answerDialog("F_Motivo", QDialog::Rejected, [&](QDialog&) {
             w.show();
             QVERIFY(QTest::qWaitForWindowActive(&w));
             QVERIFY(!w.B_Grava->isEnabled());
+            QVERIFY(!w.B_Novo->isEnabled());
+            QVERIFY(!w.Novo1->isEnabled());
+            w.edtDescricao->setFocus();
+            QTest::keyClicks(w.edtDescricao, " Y");
+            QTest::keyClick(w.edtDescricao, Qt::Key_Insert);
+            QVERIFY_THROWS_EXCEPTION(Error, w.Grava());
             w.close();
         });
         w.AlteraRegistro(*buffer);
+        QCOMPARE(stored(1), QString("ETIQUETA DANIFICADA"));
 
         // A later insertion with full rights undoes the read-only switch.
         setRights(0, 0, 0);

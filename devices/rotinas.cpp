@@ -41,7 +41,6 @@ namespace {
 
 const QString arquivoPortas = QStringLiteral("PORT.INI");
 const QString secaoPorta = QStringLiteral("PORTA");
-const char* const propriedadeEndereco = "zeranEnderecoBalanca";
 const QString secaoDispositivos = QStringLiteral("DISPOSITIVOS");
 QString textoDispositivoDesconhecido()
 {
@@ -523,8 +522,41 @@ bool portaSerialDisponivel(const QString& nome)
     return ok;
 }
 
+namespace {
+
+// One opening of a device: from abrirPorta… (or the first timed step asked of a device nobody
+// opened) to fecharPorta. Every timed step runs in its context, so closing, which destroys it,
+// cancels them all at once, and a later opening never receives a step of an earlier one: a quick
+// series of scale changes cannot leave the socket on a scale the operator has already left.
+class Abertura : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Abertura(QObject* dispositivo)
+        : QObject(dispositivo)
+    {}
+
+    static Abertura* de(QObject* dispositivo)
+    {
+        return dispositivo
+                   ? dispositivo->findChild<Abertura*>(QString(), Qt::FindDirectChildrenOnly)
+                   : nullptr;
+    }
+    static Abertura* garantir(QObject* dispositivo)
+    {
+        Abertura* a = de(dispositivo);
+        return a ? a : new Abertura(dispositivo);
+    }
+
+    // host:port as it was asked for: a failed connection forgets its address.
+    QString endereco;
+};
+
+} // namespace
+
 void fecharPorta(QObject* dispositivo)
 {
+    delete Abertura::de(dispositivo);
     if (auto* port = qobject_cast<QSerialPort*>(dispositivo)) {
         if (port->isOpen()) {
             salvarConfiguracaoPorta(port, QString(), arquivoPortas);
@@ -577,13 +609,12 @@ bool abrirPortaBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& p)
         return abrirSerial(port, p.PortaComunicacao, p.BitsSegundos, p.BitsParada);
     }
     if (auto* socket = qobject_cast<QTcpSocket*>(dispositivo)) {
-        socket->abort();
         const QString host = p.balancaIP.trimmed();
         const int tcpPort = p.balancaIpPorta;
-        // A failed connection forgets its address; the connection check names it in its warning.
-        socket->setProperty(propriedadeEndereco, QString(host + u':' + QString::number(tcpPort)));
+        auto* abertura = new Abertura(socket);
+        abertura->endereco = host + u':' + QString::number(tcpPort);
         // The pause lets the scale's indicator let go of the previous connection.
-        QTimer::singleShot(250, socket, [socket, host, tcpPort] {
+        QTimer::singleShot(250, abertura, [socket, host, tcpPort] {
             guarded([&] {
                 QString problema;
                 if (host.isEmpty())
@@ -646,15 +677,21 @@ void verificarConexaoBalanca(QTcpSocket* socket, std::function<void(bool)> concl
     }
     // Two pauses of 300 ms with the event loop running between them, as the connection check
     // always had; the window stays responsive throughout.
-    QTimer::singleShot(300, socket, [socket, concluido] {
-        QTimer::singleShot(300, socket, [socket, concluido] {
+    Abertura* abertura = Abertura::garantir(socket);
+    QTimer::singleShot(300, abertura, [abertura, socket, concluido] {
+        QTimer::singleShot(300, abertura, [abertura, socket, concluido] {
             guarded([&] {
                 const bool ativo = socket->state() == QAbstractSocket::ConnectedState;
                 if (!ativo) {
-                    QString endereco = socket->property(propriedadeEndereco).toString();
+                    QString endereco = abertura->endereco;
                     if (endereco.isEmpty())
                         endereco = socket->peerName() + u':' + QString::number(socket->peerPort());
+                    // The prompt runs events: the operator may close or reopen the port meanwhile,
+                    // and then the check is cancelled like any other step of this opening.
+                    const QPointer<Abertura> vigente(abertura);
                     warn(tituloAdvertencia(), textoPortaIndisponivel(endereco));
+                    if (!vigente)
+                        return;
                 }
                 if (concluido)
                     concluido(ativo);
@@ -800,3 +837,5 @@ void gravarPortaSerialBalanca(const QSqlDatabase& db, const TParametrizacaoPerif
 }
 
 } // namespace zeran
+
+#include "rotinas.moc"

@@ -10,6 +10,9 @@
 // Waits never freeze the window: the socket's 250 ms pause, the 2 × 300 ms connection check and
 // the 31 × 4 ms samples of the port detection run as timer steps, in the same order and with the
 // same durations, and report through a callback. Prompts go through the dialog seam.
+//
+// Every timed step belongs to the opening of the device it was asked in: fecharPorta, and so
+// every abrirPorta…, cancels the steps still to come, callbacks included.
 
 #include "devices/framer.h"
 #include "devices/textos.h"
@@ -179,7 +182,8 @@ bool abrirPortaLeitor(QObject* porta, Framer* framer, const TParametrizacaoPerif
 void fecharPorta(QObject* dispositivo);
 bool portaSerialDisponivel(const QString& nome);
 // Waits 300 ms, lets events run, waits 300 ms, then reports whether the socket is connected
-// (warning when not). concluido is not called when the socket is destroyed meanwhile.
+// (warning when not). concluido is not called when the socket is destroyed, closed or opened
+// again meanwhile.
 void verificarConexaoBalanca(QTcpSocket* socket, std::function<void(bool)> concluido = {});
 void salvarConfiguracaoPorta(QSerialPort* porta, const QString& pasta, const QString& arquivo);
 // The counterpart of salvarConfiguracaoPorta: false when the file holds no port.

@@ -315,6 +315,68 @@ private slots:
         fecharPorta(&socket);
     }
 
+    // A quick series of scale changes: every opening's delayed connection belongs to it, so the
+    // socket ends on the last scale asked for and the earlier ones never see a connection.
+    void trocasRapidasDeBalanca_data()
+    {
+        QTest::addColumn<QString>("sequencia"); // a, b: open that scale; x: close
+        QTest::newRow("a then b") << "ab";
+        QTest::newRow("a, close, b") << "axb";
+        QTest::newRow("a, b, close, a, b") << "abxab";
+        QTest::newRow("b, a, close, b, close, a") << "baxbxa";
+    }
+    void trocasRapidasDeBalanca()
+    {
+        QFETCH(QString, sequencia);
+        ScaleSimulator a, b;
+        QVERIFY(a.listenTcp(QHostAddress::LocalHost, 0));
+        QVERIFY(b.listenTcp(QHostAddress::LocalHost, 0));
+        QTcpSocket socket;
+        for (const QChar c : sequencia) {
+            if (c == 'x')
+                fecharPorta(&socket);
+            else
+                abrirPortaBalanca(&socket, balancaRede((c == 'a' ? a : b).tcpPort()));
+        }
+        const ScaleSimulator& ultima = sequencia.endsWith('a') ? a : b;
+        const ScaleSimulator& outra = sequencia.endsWith('a') ? b : a;
+        QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::ConnectedState, 3000);
+        QCOMPARE(socket.peerPort(), ultima.tcpPort());
+        // Long past every earlier opening's pause: none of them acted late.
+        QTest::qWait(400);
+        QCOMPARE(socket.state(), QAbstractSocket::ConnectedState);
+        QCOMPARE(socket.peerPort(), ultima.tcpPort());
+        QCOMPARE(ultima.clientCount(), 1);
+        QCOMPARE(outra.clientCount(), 0);
+        fecharPorta(&socket);
+    }
+
+    // Closing cancels what the opening still had to do: the delayed connection and the
+    // connection check neither connect nor report nor prompt afterwards.
+    void fecharCancelaPassosPendentes()
+    {
+        ScaleSimulator sim;
+        QVERIFY(sim.listenTcp(QHostAddress::LocalHost, 0));
+        QTcpSocket socket;
+        abrirPortaBalanca(&socket, balancaRede(sim.tcpPort()));
+        std::optional<bool> ativo;
+        verificarConexaoBalanca(&socket, [&](bool a) { ativo = a; });
+        fecharPorta(&socket);
+        QTest::qWait(900);
+        QCOMPARE(socket.state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(sim.clientCount(), 0);
+        QVERIFY(!ativo.has_value());
+        QVERIFY(prompts().seen().isEmpty());
+
+        // A new opening after the close is unaffected by the cancelled one.
+        abrirPortaBalanca(&socket, balancaRede(sim.tcpPort()));
+        verificarConexaoBalanca(&socket, [&](bool a) { ativo = a; });
+        QTRY_VERIFY_WITH_TIMEOUT(ativo.has_value(), 3000);
+        QVERIFY(*ativo);
+        QCOMPARE(sim.clientCount(), 1);
+        fecharPorta(&socket);
+    }
+
     void balancaEmRedeAusente()
     {
         // A port that was just free: nobody listens there.

@@ -550,6 +550,8 @@ public:
 
     // host:port as it was asked for: a failed connection forgets its address.
     QString endereco;
+    // The port's sampling (a detection or a single sample) while it runs.
+    QPointer<QObject> amostragem;
 };
 
 } // namespace
@@ -705,7 +707,8 @@ void verificarConexaoBalanca(QTcpSocket* socket, std::function<void(bool)> concl
 namespace {
 
 // Samples candidate ports one after the other: each is opened and read up to 31 times, 4 ms
-// apart, until it yields bytes. Lives until it reports.
+// apart, until it yields bytes. A step of the port's opening: closing the port destroys it, and
+// then it never reports.
 class AmostragemPortas : public QObject
 {
 public:
@@ -715,24 +718,49 @@ public:
         QString caminho;
     };
 
-    AmostragemPortas(QSerialPort* port, QList<Candidata> candidatas,
+    AmostragemPortas(QSerialPort* port, QList<Candidata> candidatas, bool deteccao,
                      std::function<void(const QString& nome, const QString& texto)> concluido)
-        : QObject(port)
+        : QObject(Abertura::garantir(port))
         , m_port(port)
+        , m_bloqueio(port) // while sampling, the bytes are ours: the framer hears nothing
+        , m_nomeAnterior(port->portName())
         , m_candidatas(std::move(candidatas))
         , m_concluido(std::move(concluido))
     {
+        static_cast<Abertura*>(parent())->amostragem = this;
+        if (deteccao)
+            s_deteccao = this;
         m_timer.setInterval(4);
         m_timer.setTimerType(Qt::PreciseTimer);
         connect(&m_timer, &QTimer::timeout, this, [this] { guarded([this] { amostrar(); }); });
-        // While sampling, the bytes are ours: the port's readers (the framer) hear nothing.
-        m_bloqueioAnterior = m_port->blockSignals(true);
         QTimer::singleShot(0, this, [this] { guarded([this] { proxima(); }); });
+    }
+
+    // Cancelled (the port closed or opened again, or destroyed): m_bloqueio gives the port its
+    // signals back whatever the path.
+    ~AmostragemPortas() override
+    {
+        if (s_deteccao == this)
+            s_deteccao = nullptr;
+        // A candidate left open is not the device's port: closed here, fecharPorta does not
+        // record it as the device's settings, and the next detection does not start there.
+        if (m_mexeuNaPorta && m_port) {
+            m_port->close();
+            m_port->setPortName(m_nomeAnterior);
+        }
+    }
+
+    static bool deteccaoEmCurso() { return s_deteccao != nullptr; }
+    static bool amostrando(QSerialPort* port)
+    {
+        const Abertura* a = Abertura::de(port);
+        return a && a->amostragem;
     }
 
 private:
     void proxima()
     {
+        m_mexeuNaPorta = true;
         m_port->close();
         while (m_indice < m_candidatas.size()) {
             const Candidata& c = m_candidatas[m_indice];
@@ -766,41 +794,66 @@ private:
 
     void terminar(const QString& nome, const QString& texto)
     {
-        m_port->blockSignals(m_bloqueioAnterior);
-        const auto concluido = std::move(m_concluido);
+        m_timer.stop();
+        m_mexeuNaPorta = false; // the port stays on what answered: that is the result
+        m_bloqueio.unblock();
+        if (s_deteccao == this)
+            s_deteccao = nullptr;
+        // Out of the opening before reporting: a callback that closes or reopens the port
+        // destroys the opening, and must not destroy the sampler under its own feet; a callback
+        // that samples again finds the port free.
+        static_cast<Abertura*>(parent())->amostragem = nullptr;
+        setParent(nullptr);
         deleteLater();
+        const auto concluido = std::move(m_concluido);
         if (concluido)
             concluido(nome, texto);
     }
 
-    QSerialPort* m_port;
+    static inline const AmostragemPortas* s_deteccao = nullptr;
+
+    QPointer<QSerialPort> m_port;
+    QSignalBlocker m_bloqueio;
+    QString m_nomeAnterior;
     QList<Candidata> m_candidatas;
     std::function<void(const QString&, const QString&)> m_concluido;
     QTimer m_timer;
     qsizetype m_indice = 0;
     int m_leituras = 0;
-    bool m_bloqueioAnterior = false;
+    bool m_mexeuNaPorta = false;
 };
 
 } // namespace
 
-void lerAmostraPorta(QSerialPort* porta, const QString& nome,
+bool lerAmostraPorta(QSerialPort* porta, const QString& nome,
                      std::function<void(const QString&)> concluido)
 {
-    new AmostragemPortas(porta, {{nome, caminhoPorta(nome)}},
+    if (!porta || AmostragemPortas::amostrando(porta)) {
+        qCWarning(lcDevices) << "sample refused:" << nome << "is being sampled already";
+        return false;
+    }
+    new AmostragemPortas(porta, {{nome, caminhoPorta(nome)}}, false,
                          [concluido](const QString&, const QString& texto) {
                              if (concluido)
                                  concluido(texto);
                          });
+    return true;
 }
 
-void detectarPortaSerial(const QSqlDatabase& db, const TParametrizacaoPeriferico& p,
+bool detectarPortaSerial(const QSqlDatabase& db, const TParametrizacaoPeriferico& p,
                          QSerialPort* porta, std::function<void(const QString&)> concluido)
 {
     if (p.detectar_porta_serial != 1 || !porta) {
         if (concluido)
             concluido(porta ? p.PortaComunicacao : QString());
-        return;
+        return true;
+    }
+    // One detection at a time in the station, whatever the port: every detection tries the same
+    // COM1 … COM20 and opening is exclusive, so a second one would find the first one's
+    // candidates busy, or read their bytes through a shared port, and name the wrong port.
+    if (AmostragemPortas::deteccaoEmCurso() || AmostragemPortas::amostrando(porta)) {
+        qCWarning(lcDevices) << "detection refused: another detection or a sample is running";
+        return false;
     }
     QList<AmostragemPortas::Candidata> candidatas;
     const QString atual = caminhoAtual(*porta);
@@ -810,18 +863,22 @@ void detectarPortaSerial(const QSqlDatabase& db, const TParametrizacaoPeriferico
         const QString com = QStringLiteral("COM") + QString::number(n);
         candidatas.append({com, caminhoPorta(com)});
     }
+    const QPointer<Abertura> abertura(Abertura::garantir(porta));
     new AmostragemPortas(
-        porta, candidatas, [db, p, concluido](const QString& nome, const QString&) {
+        porta, candidatas, true, [db, p, concluido, abertura](const QString& nome, const QString&) {
             if (nome.isEmpty()) {
                 warn(tituloAdvertencia(),
                      Texto::tr("Atenção! Balança não localizada! Verifique se a Balança está "
                                "ligada e conectada na Estação de Trabalho!!"));
+                if (!abertura)
+                    return; // closed or opened again while the prompt was up
             } else if (caminhoPorta(nome) != caminhoPorta(p.PortaComunicacao)) {
                 gravarPortaSerialBalanca(db, p, nome);
             }
             if (concluido)
                 concluido(nome);
         });
+    return true;
 }
 
 void gravarPortaSerialBalanca(const QSqlDatabase& db, const TParametrizacaoPeriferico& p,

@@ -191,12 +191,16 @@ bool carregarConfiguracaoPorta(QSerialPort* porta, const QString& pasta, const Q
 
 // Closes the port, opens it as nome and samples it up to 31 times 4 ms apart; the first non-empty
 // read (up to 1024 bytes, Latin-1) is the result, empty when nothing came or the port failed.
-void lerAmostraPorta(QSerialPort* porta, const QString& nome,
+// While sampling, the port's signals are blocked. False, and concluido is never called, when the
+// port is being sampled already.
+bool lerAmostraPorta(QSerialPort* porta, const QString& nome,
                      std::function<void(const QString&)> concluido);
 // When p asks for it, looks for the scale on its port and then on COM1 … COM20; a scale found on
 // another port is recorded for the next load. The port is left open on the port that answered.
-// concluido gets the stored name of that port, empty when none answered.
-void detectarPortaSerial(const QSqlDatabase& db, const TParametrizacaoPeriferico& p,
+// concluido gets the stored name of that port, empty when none answered. False, and concluido is
+// never called, while another detection runs (on any port). Closing the port cancels the
+// detection: it records nothing and does not report.
+bool detectarPortaSerial(const QSqlDatabase& db, const TParametrizacaoPeriferico& p,
                          QSerialPort* porta, std::function<void(const QString&)> concluido = {});
 void gravarPortaSerialBalanca(const QSqlDatabase& db, const TParametrizacaoPeriferico& p,
                               const QString& porta);

@@ -3,6 +3,7 @@
 #include "devices/tbalanca.h"
 #include "host/core/guard.h"
 #include "host/core/paths.h"
+#include "host/core/sqlquery.h"
 #include "tests/support/testsupport.h"
 #include "tools/scalesim/scalesim.h"
 
@@ -40,6 +41,17 @@ TParametrizacaoPeriferico balancaRede(quint16 porta)
     p.balancaIP = "127.0.0.1";
     p.balancaIpPorta = porta;
     return p;
+}
+
+// PORT.INI maps COM1 … COM20: the given numbers to these paths, the others to no device, so a
+// detection samples only the ports a test sets up.
+void mapearPortas(const QMap<int, QString>& portas)
+{
+    IniFile ini;
+    for (int n = 1; n <= 20; ++n)
+        ini.setValue("DISPOSITIVOS", QString("COM%1").arg(n),
+                     portas.value(n, QString("/dev/zeran-sem-porta-%1").arg(n)));
+    QVERIFY(ini.save(QDir(diretorioTrabalho()).filePath("PORT.INI")));
 }
 
 } // namespace
@@ -431,6 +443,139 @@ private slots:
         // The framer hears the port again once detection is over.
         packets.clear();
         QTRY_VERIFY(packets.count() > 0);
+    }
+
+    // Detections do not overlap: a second one, on the same port or another, is refused while the
+    // first runs. The first finds the scale on COM4 and its item is the only row written; the
+    // ports' signals are free again afterwards, and so is detection.
+    void deteccaoSimultaneaRecusada_data()
+    {
+        QTest::addColumn<bool>("mesmaPorta");
+        QTest::newRow("on the same port") << true;
+        QTest::newRow("on another port") << false;
+    }
+    void deteccaoSimultaneaRecusada()
+    {
+        QFETCH(bool, mesmaPorta);
+        test::TestDatabase banco;
+        if (!banco.ok())
+            return;
+        Query::execDirect(banco.db(), "INSERT INTO zeran_pcp.parametro_balanca"
+                                      " (id_parametro_balanca, codigo_empresa, estacao)"
+                                      " VALUES (900, 1, 'ESTACAO_T')");
+        Query::execDirect(banco.db(),
+                          "INSERT INTO zeran_pcp.parametro_balanca_item (id_parametro_balanca_item,"
+                          " id_parametro_balanca, padrao, porta, detectar_porta_serial)"
+                          " VALUES (9301, 900, 1, 'COM1', 1), (9302, 900, 0, 'COM2', 1)");
+        const auto portas = [&] {
+            Query q(banco.db(), "SELECT porta FROM zeran_pcp.parametro_balanca_item"
+                                " WHERE id_parametro_balanca = 900"
+                                " ORDER BY id_parametro_balanca_item");
+            QStringList out;
+            for (q.exec(); q.next();)
+                out << q.value(0).toString();
+            return out;
+        };
+        ScaleSimulator sim;
+        sim.setRate(50);
+        const QString pty = sim.openPty();
+        mapearPortas({{4, pty}});
+        const auto primeira = carregarParametrizacaoPeriferico(banco.db(), 1, "ESTACAO_T", 9301);
+        const auto segunda = carregarParametrizacaoPeriferico(banco.db(), 1, "ESTACAO_T", 9302);
+        QCOMPARE(primeira.detectar_porta_serial, qint16(1));
+
+        QSerialPort porta, outraPorta;
+        QSerialPort& portaDaSegunda = mesmaPorta ? porta : outraPorta;
+        std::optional<QString> achada, outraVez;
+        bool segundaConcluiu = false;
+        // From its own report on, the first detection leaves the way free: a detection started
+        // there runs, finds the scale where it is now recorded and writes nothing.
+        QVERIFY(detectarPortaSerial(banco.db(), primeira, &porta, [&](const QString& n) {
+            achada = n;
+            QVERIFY(detectarPortaSerial(
+                banco.db(), carregarParametrizacaoPeriferico(banco.db(), 1, "ESTACAO_T", 9301),
+                &porta, [&](const QString& m) { outraVez = m; }));
+        }));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("detection refused"));
+        QVERIFY(!detectarPortaSerial(banco.db(), segunda, &portaDaSegunda,
+                                     [&](const QString&) { segundaConcluiu = true; }));
+        QTRY_VERIFY_WITH_TIMEOUT(outraVez.has_value(), 5000);
+        QCOMPARE(*achada, QString("COM4"));
+        QCOMPARE(*outraVez, QString("COM4"));
+        QTest::qWait(500); // a second detection, had it run, would be over by now
+        QVERIFY(!segundaConcluiu);
+        QCOMPARE(portas(), (QStringList{"COM4", "COM2"}));
+        QVERIFY(!porta.signalsBlocked());
+        QVERIFY(!outraPorta.signalsBlocked());
+        QVERIFY(porta.isOpen());
+        QCOMPARE(porta.portName(), QSerialPort(pty).portName());
+        fecharPorta(&porta);
+    }
+
+    // A detection cut short by closing (or by opening the port again) stays cut short: it never
+    // reports nor prompts, the port's signals are free at once, and the next opening's frames
+    // reach the framer.
+    void deteccaoCanceladaPeloFechamento_data()
+    {
+        // Cut short before the first sample, while the configured port is sampled (124 ms at
+        // least), or once the detection has moved on to COM3, another silent port.
+        QTest::addColumn<QString>("quando");
+        QTest::addColumn<bool>("fecha");
+        QTest::newRow("closed at once") << "at once" << true;
+        QTest::newRow("closed while sampling") << "sampling" << true;
+        QTest::newRow("closed while sampling another port") << "on COM3" << true;
+        QTest::newRow("opened again while sampling") << "sampling" << false;
+        QTest::newRow("opened again while sampling another port") << "on COM3" << false;
+    }
+    void deteccaoCanceladaPeloFechamento()
+    {
+        QFETCH(QString, quando);
+        QFETCH(bool, fecha);
+        ScaleSimulator muda, outraMuda;
+        muda.setRate(0);
+        outraMuda.setRate(0);
+        const QString ptyMuda = muda.openPty();
+        const QString ptyOutraMuda = outraMuda.openPty();
+        ScaleSimulator sim;
+        sim.setRate(50);
+        sim.setWeight(4.2, true);
+        const QString pty = sim.openPty();
+        mapearPortas({{3, ptyOutraMuda}});
+
+        QSerialPort port;
+        Framer framer;
+        framer.setStartString("\x02");
+        framer.setStopString("\x03");
+        framer.setDevice(&port);
+        TParametrizacaoPeriferico p = balancaSerial(ptyMuda);
+        p.detectar_porta_serial = 1;
+        QVERIFY(abrirPortaBalanca(&port, p));
+        bool concluiu = false;
+        QVERIFY(detectarPortaSerial(QSqlDatabase(), p, &port,
+                                    [&](const QString&) { concluiu = true; }));
+        QVERIFY(port.signalsBlocked()); // the detection has the port's bytes to itself
+        if (quando == "sampling")
+            QTest::qWait(60);
+        else if (quando == "on COM3")
+            QTRY_COMPARE_WITH_TIMEOUT(port.portName(), QSerialPort(ptyOutraMuda).portName(), 3000);
+        if (fecha) {
+            fecharPorta(&port);
+            QVERIFY(!port.signalsBlocked());
+            QVERIFY(!port.isOpen());
+            // Left as the detection found it, not on a candidate.
+            QCOMPARE(port.portName(), QSerialPort(ptyMuda).portName());
+        }
+        QVERIFY(abrirPortaBalanca(&port, balancaSerial(pty)));
+        QVERIFY(!port.signalsBlocked());
+        QSignalSpy packets(&framer, &Framer::packet);
+        QTRY_VERIFY_WITH_TIMEOUT(packets.count() >= 2, 3000);
+        QCOMPARE(packets.last().at(0).toString(), QString::fromLatin1(sim.frame(4.2, true)));
+        QTest::qWait(400); // long enough for the whole detection to have run its course
+        QVERIFY(!concluiu);
+        QVERIFY(prompts().seen().isEmpty());
+        QVERIFY(port.isOpen());
+        QCOMPARE(port.portName(), QSerialPort(pty).portName());
+        fecharPorta(&port);
     }
 
     void amostraDePortaMuda()

@@ -534,7 +534,12 @@ class Abertura : public QObject
 public:
     explicit Abertura(QObject* dispositivo)
         : QObject(dispositivo)
-    {}
+    {
+        // The socket's error of this opening: the connection check names it as the cause.
+        if (auto* socket = qobject_cast<QAbstractSocket*>(dispositivo))
+            connectGuarded(socket, &QAbstractSocket::errorOccurred, this,
+                           [this](QAbstractSocket::SocketError erro) { erroSocket = erro; });
+    }
 
     static Abertura* de(QObject* dispositivo)
     {
@@ -550,6 +555,7 @@ public:
 
     // host:port as it was asked for: a failed connection forgets its address.
     QString endereco;
+    std::optional<QAbstractSocket::SocketError> erroSocket;
     // The port's sampling (a detection or a single sample) while it runs.
     QPointer<QObject> amostragem;
 };
@@ -670,6 +676,37 @@ bool abrirPortaLeitor(QObject* dispositivo, Framer* framer, const TParametrizaca
                        p.Parametrizado ? p.BitsParadaLeitor : 0);
 }
 
+QString textoFalhaConexao(QAbstractSocket::SocketError erro)
+{
+    switch (erro) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return Texto::tr("conexão recusada");
+    case QAbstractSocket::HostNotFoundError:
+    case QAbstractSocket::NetworkError: // the system's "host unreachable" and "network unreachable"
+        return Texto::tr("host inacessível");
+    case QAbstractSocket::SocketTimeoutError:
+        return Texto::tr("tempo esgotado");
+    default:
+        return QString();
+    }
+}
+
+namespace {
+
+QString causaFalhaConexao(const QTcpSocket& socket, const Abertura& abertura)
+{
+    if (socket.state() == QAbstractSocket::HostLookupState ||
+        socket.state() == QAbstractSocket::ConnectingState)
+        return textoFalhaConexao(QAbstractSocket::SocketTimeoutError); // the check is the deadline
+    const QAbstractSocket::SocketError erro = abertura.erroSocket.value_or(socket.error());
+    const QString texto = textoFalhaConexao(erro);
+    if (!texto.isEmpty() || erro == QAbstractSocket::UnknownSocketError)
+        return texto;
+    return socket.errorString(); // the rarer causes in Qt's words, which its catalogue translates
+}
+
+} // namespace
+
 void verificarConexaoBalanca(QTcpSocket* socket, std::function<void(bool)> concluido)
 {
     if (!socket) {
@@ -688,10 +725,18 @@ void verificarConexaoBalanca(QTcpSocket* socket, std::function<void(bool)> concl
                     QString endereco = abertura->endereco;
                     if (endereco.isEmpty())
                         endereco = socket->peerName() + u':' + QString::number(socket->peerPort());
+                    QString texto = textoPortaIndisponivel(endereco);
+                    const QString causa = causaFalhaConexao(*socket, *abertura);
+                    if (!causa.isEmpty())
+                        texto += u'\n' + causa;
+                    // A connection still under way at the check is aborted too: the check is its
+                    // deadline. Left alone it could connect behind the warning and feed weights
+                    // to a window that has just told the operator the scale is unavailable.
+                    socket->abort();
                     // The prompt runs events: the operator may close or reopen the port meanwhile,
                     // and then the check is cancelled like any other step of this opening.
                     const QPointer<Abertura> vigente(abertura);
-                    warn(tituloAdvertencia(), textoPortaIndisponivel(endereco));
+                    warn(tituloAdvertencia(), texto);
                     if (!vigente)
                         return;
                 }

@@ -17,6 +17,7 @@
 #include "devices/framer.h"
 #include "devices/textos.h"
 
+#include <QAbstractSocket>
 #include <QLoggingCategory>
 #include <QSqlDatabase>
 #include <QString>
@@ -181,10 +182,14 @@ bool abrirPortaBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& p)
 bool abrirPortaLeitor(QObject* porta, Framer* framer, const TParametrizacaoPeriferico& p);
 void fecharPorta(QObject* dispositivo);
 bool portaSerialDisponivel(const QString& nome);
-// Waits 300 ms, lets events run, waits 300 ms, then reports whether the socket is connected
-// (warning when not). concluido is not called when the socket is destroyed, closed or opened
-// again meanwhile.
+// Waits 300 ms, lets events run, waits 300 ms, then reports whether the socket is connected.
+// When not, the socket is aborted (even while still connecting) and a warning names the address
+// and, on a line of its own, the cause (textoFalhaConexao; still connecting is timed out).
+// concluido is not called when the socket is destroyed, closed or opened again meanwhile.
 void verificarConexaoBalanca(QTcpSocket* socket, std::function<void(bool)> concluido = {});
+// The cause of a failed connection in the operator's words, in the active language: connection
+// refused, host unreachable (also a name that does not resolve), timed out; empty for the rest.
+QString textoFalhaConexao(QAbstractSocket::SocketError erro);
 void salvarConfiguracaoPorta(QSerialPort* porta, const QString& pasta, const QString& arquivo);
 // The counterpart of salvarConfiguracaoPorta: false when the file holds no port.
 bool carregarConfiguracaoPorta(QSerialPort* porta, const QString& pasta, const QString& arquivo);

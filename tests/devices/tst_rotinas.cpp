@@ -2,6 +2,7 @@
 #include "devices/rotinas.h"
 #include "devices/tbalanca.h"
 #include "host/core/guard.h"
+#include "host/core/language.h"
 #include "host/core/paths.h"
 #include "host/core/sqlquery.h"
 #include "tests/support/testsupport.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSerialPort>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -406,6 +408,94 @@ private slots:
         verificarConexaoBalanca(&socket, [&](bool a) { ativo = a; });
         QTRY_VERIFY_WITH_TIMEOUT(ativo.has_value(), 3000);
         QVERIFY(!*ativo);
+    }
+
+    // A failed check names its cause after the usual text, in the active language, and leaves
+    // the socket aborted: a refused connection, and one still under way when the check comes
+    // (a listener whose queue is full drops further requests, so the client keeps trying).
+    void balancaEmRedeFalhaComCausa_data()
+    {
+        QTest::addColumn<bool>("recusada");
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<QString>("esperado"); // %1: the TCP port
+        const QString pt = "Porta de Comunicação parametrizada \"127.0.0.1:%1\" não existe ou "
+                           "está indisponível.\n";
+        const QString en = "The configured communication port \"127.0.0.1:%1\" does not exist "
+                           "or is unavailable.\n";
+        const int portugues = int(Language::Portuguese), ingles = int(Language::English);
+        QTest::newRow("refused") << true << portugues << pt + "conexão recusada";
+        QTest::newRow("refused, English") << true << ingles << en + "connection refused";
+        QTest::newRow("still connecting") << false << portugues << pt + "tempo esgotado";
+        QTest::newRow("still connecting, English") << false << ingles << en + "timed out";
+    }
+    void balancaEmRedeFalhaComCausa()
+    {
+        QFETCH(bool, recusada);
+        QFETCH(int, idioma);
+        QFETCH(QString, esperado);
+        const auto portugues = qScopeGuard([] { clearLanguage(); });
+        setActiveLanguage(Language(idioma));
+
+        QTcpServer servidor;
+        QTcpSocket ocupante;
+        servidor.setListenBacklogSize(0);
+        QVERIFY(servidor.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = servidor.serverPort();
+        if (recusada) {
+            servidor.close();
+        } else {
+            servidor.pauseAccepting();
+            ocupante.connectToHost(QHostAddress::LocalHost, port);
+            QVERIFY(ocupante.waitForConnected(3000));
+        }
+
+        QTcpSocket socket;
+        abrirPortaBalanca(&socket, balancaRede(port));
+        prompts().answer("", QMessageBox::Ok);
+        std::optional<QAbstractSocket::SocketState> estado;
+        verificarConexaoBalanca(&socket, [&](bool ativo) {
+            QVERIFY(!ativo);
+            estado = socket.state();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(estado.has_value(), 3000);
+        QCOMPARE(prompts().texts(), QStringList{esperado.arg(port)});
+        QCOMPARE(*estado, QAbstractSocket::UnconnectedState);
+        // Aborted, not left to finish later behind the warning.
+        QTest::qWait(recusada ? 0 : 1200);
+        QCOMPARE(socket.state(), QAbstractSocket::UnconnectedState);
+    }
+
+    // Every socket error the operator can act on has words of its own; the rest have none here.
+    void causasDeFalhaDeConexao_data()
+    {
+        QTest::addColumn<int>("erro");
+        QTest::addColumn<QString>("portugues");
+        QTest::addColumn<QString>("ingles");
+        QTest::newRow("refused") << int(QAbstractSocket::ConnectionRefusedError)
+                                 << "conexão recusada"
+                                 << "connection refused";
+        QTest::newRow("unreachable") << int(QAbstractSocket::NetworkError) << "host inacessível"
+                                     << "host unreachable";
+        QTest::newRow("name not found")
+            << int(QAbstractSocket::HostNotFoundError) << "host inacessível"
+            << "host unreachable";
+        QTest::newRow("timed out") << int(QAbstractSocket::SocketTimeoutError) << "tempo esgotado"
+                                   << "timed out";
+        QTest::newRow("closed by the scale") << int(QAbstractSocket::RemoteHostClosedError) << ""
+                                             << "";
+        QTest::newRow("no error") << int(QAbstractSocket::UnknownSocketError) << ""
+                                  << "";
+    }
+    void causasDeFalhaDeConexao()
+    {
+        QFETCH(int, erro);
+        QFETCH(QString, portugues);
+        QFETCH(QString, ingles);
+        const auto erroSocket = QAbstractSocket::SocketError(erro);
+        const auto restaura = qScopeGuard([] { clearLanguage(); });
+        QCOMPARE(textoFalhaConexao(erroSocket), portugues);
+        setActiveLanguage(Language::English);
+        QCOMPARE(textoFalhaConexao(erroSocket), ingles);
     }
 
     void balancaEmRedeSemEndereco()

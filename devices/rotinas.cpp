@@ -18,6 +18,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 namespace zeran {
 
@@ -40,7 +41,9 @@ QString tituloAdvertencia()
 namespace {
 
 const QString arquivoPortas = QStringLiteral("PORT.INI");
-const QString secaoPorta = QStringLiteral("PORTA");
+// The label printer's graphic upload port, a bare line "[PORTA] X". Before the scale and the
+// reader had sections of their own, also their shared settings (Porta=, BaudRate= …).
+const QString secaoPortaEtiqueta = QStringLiteral("PORTA");
 const QString secaoDispositivos = QStringLiteral("DISPOSITIVOS");
 QString textoDispositivoDesconhecido()
 {
@@ -439,54 +442,71 @@ QString textoFluxo(QSerialPort::FlowControl f)
 
 } // namespace
 
-void salvarConfiguracaoPorta(QSerialPort* porta, const QString& pasta, const QString& arquivo)
+QString componentePorta(TipoLinha tipo)
+{
+    return tipo == TipoLinha::Balanca ? QStringLiteral("ComPortBalanca")
+                                      : QStringLiteral("ComPortLeitor");
+}
+
+void salvarConfiguracaoPorta(QSerialPort* porta, TipoLinha tipo, const QString& pasta,
+                             const QString& arquivo)
 {
     guarded([&] {
         if (!porta)
             return;
         const QString path = arquivoEm(pasta, arquivo);
         IniFile ini;
-        ini.load(path); // keeps the port-name mapping and anything else in the file
-        ini.setValue(secaoPorta, QStringLiteral("Porta"), caminhoAtual(*porta));
-        ini.setValue(secaoPorta, QStringLiteral("BaudRate"), QString::number(porta->baudRate()));
-        ini.setValue(secaoPorta, QStringLiteral("DataBits"), QString::number(porta->dataBits()));
-        ini.setValue(secaoPorta, QStringLiteral("StopBits"),
+        ini.load(path); // keeps the port-name mapping, the other port and anything else
+        const QString secao = componentePorta(tipo);
+        ini.setValue(secao, QStringLiteral("Porta"), caminhoAtual(*porta));
+        ini.setValue(secao, QStringLiteral("BaudRate"), QString::number(porta->baudRate()));
+        ini.setValue(secao, QStringLiteral("DataBits"), QString::number(porta->dataBits()));
+        ini.setValue(secao, QStringLiteral("StopBits"),
                      porta->stopBits() == QSerialPort::OneStop          ? QStringLiteral("1")
                      : porta->stopBits() == QSerialPort::OneAndHalfStop ? QStringLiteral("1.5")
                                                                         : QStringLiteral("2"));
-        ini.setValue(secaoPorta, QStringLiteral("Parity"), textoParidade(porta->parity()));
-        ini.setValue(secaoPorta, QStringLiteral("FlowControl"), textoFluxo(porta->flowControl()));
+        ini.setValue(secao, QStringLiteral("Parity"), textoParidade(porta->parity()));
+        ini.setValue(secao, QStringLiteral("FlowControl"), textoFluxo(porta->flowControl()));
         if (!ini.save(path))
             qCWarning(lcDevices) << "cannot write" << path;
     });
 }
 
-bool carregarConfiguracaoPorta(QSerialPort* porta, const QString& pasta, const QString& arquivo)
+bool carregarConfiguracaoPorta(QSerialPort* porta, TipoLinha tipo, const QString& pasta,
+                               const QString& arquivo)
 {
     if (!porta)
         return false;
     IniFile ini;
     if (!ini.load(arquivoEm(pasta, arquivo)))
         return false;
-    QString nome = ini.value(secaoPorta, QStringLiteral("Porta"));
-    if (nome.isEmpty() && !ini.lines(secaoPorta).isEmpty())
-        nome = ini.lines(secaoPorta).constFirst(); // "[PORTA] COM1"
+    // A file of the old layout kept both ports' settings as keys of [PORTA], written by whichever
+    // closed last. Until this port has a section of its own they still are its settings, as they
+    // were before: an unparameterised reader, which takes its port from here and writes its
+    // section only once it has been open, keeps its port instead of losing it for good. The bare
+    // line of [PORTA] is the label printer's and is never taken.
+    const QString componente = componentePorta(tipo);
+    const QString secao =
+        !ini.hasSection(componente) && ini.contains(secaoPortaEtiqueta, QStringLiteral("Porta"))
+            ? secaoPortaEtiqueta
+            : componente;
+    const QString nome = ini.value(secao, QStringLiteral("Porta"));
     if (nome.isEmpty())
         return false;
     porta->setPortName(caminhoPorta(nome));
-    if (const auto b = tryStrToInt(ini.value(secaoPorta, QStringLiteral("BaudRate"))))
+    if (const auto b = tryStrToInt(ini.value(secao, QStringLiteral("BaudRate"))))
         porta->setBaudRate(*b);
-    if (const auto d = tryStrToInt(ini.value(secaoPorta, QStringLiteral("DataBits")));
+    if (const auto d = tryStrToInt(ini.value(secao, QStringLiteral("DataBits")));
         d && *d >= 5 && *d <= 8)
         porta->setDataBits(QSerialPort::DataBits(*d));
-    const QString stop = ini.value(secaoPorta, QStringLiteral("StopBits"));
+    const QString stop = ini.value(secao, QStringLiteral("StopBits"));
     if (stop == QStringLiteral("1"))
         porta->setStopBits(QSerialPort::OneStop);
     else if (stop == QStringLiteral("1.5"))
         porta->setStopBits(QSerialPort::OneAndHalfStop);
     else if (stop == QStringLiteral("2"))
         porta->setStopBits(QSerialPort::TwoStop);
-    const QString parity = ini.value(secaoPorta, QStringLiteral("Parity")).toLower();
+    const QString parity = ini.value(secao, QStringLiteral("Parity")).toLower();
     if (parity == QStringLiteral("none"))
         porta->setParity(QSerialPort::NoParity);
     else if (parity == QStringLiteral("even"))
@@ -497,7 +517,7 @@ bool carregarConfiguracaoPorta(QSerialPort* porta, const QString& pasta, const Q
         porta->setParity(QSerialPort::MarkParity);
     else if (parity == QStringLiteral("space"))
         porta->setParity(QSerialPort::SpaceParity);
-    const QString flow = ini.value(secaoPorta, QStringLiteral("FlowControl")).toLower();
+    const QString flow = ini.value(secao, QStringLiteral("FlowControl")).toLower();
     if (flow == QStringLiteral("hardware"))
         porta->setFlowControl(QSerialPort::HardwareControl);
     else if (flow == QStringLiteral("software"))
@@ -532,8 +552,9 @@ class Abertura : public QObject
 {
     Q_OBJECT
 public:
-    explicit Abertura(QObject* dispositivo)
+    explicit Abertura(QObject* dispositivo, std::optional<TipoLinha> tipoLinha = std::nullopt)
         : QObject(dispositivo)
+        , tipo(tipoLinha)
     {
         // The socket's error of this opening: the connection check names it as the cause.
         if (auto* socket = qobject_cast<QAbstractSocket*>(dispositivo))
@@ -553,6 +574,9 @@ public:
         return a ? a : new Abertura(dispositivo);
     }
 
+    // Whose settings the port holds: the section of PORT.INI closing records them in. None for a
+    // port this module did not open.
+    const std::optional<TipoLinha> tipo;
     // host:port as it was asked for: a failed connection forgets its address.
     QString endereco;
     std::optional<QAbstractSocket::SocketError> erroSocket;
@@ -564,10 +588,15 @@ public:
 
 void fecharPorta(QObject* dispositivo)
 {
-    delete Abertura::de(dispositivo);
+    std::optional<TipoLinha> tipo;
+    if (Abertura* abertura = Abertura::de(dispositivo)) {
+        tipo = abertura->tipo;
+        delete abertura;
+    }
     if (auto* port = qobject_cast<QSerialPort*>(dispositivo)) {
         if (port->isOpen()) {
-            salvarConfiguracaoPorta(port, QString(), arquivoPortas);
+            if (tipo)
+                salvarConfiguracaoPorta(port, *tipo, QString(), arquivoPortas);
             port->clear();
             port->close();
         }
@@ -601,12 +630,13 @@ bool abrirPortaBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& p)
     diretorioTrabalho();
     fecharPorta(dispositivo);
     if (auto* port = qobject_cast<QSerialPort*>(dispositivo)) {
+        new Abertura(port, TipoLinha::Balanca);
         if (p.Parametrizado) {
             port->setPortName(caminhoPorta(p.PortaComunicacao));
             aplicarConfiguracaoLinha(*port, TipoLinha::Balanca, p.BitsSegundos, p.BitsDados,
                                      p.BitsParada, p.Paridade, p.ControleFluxo);
         } else {
-            carregarConfiguracaoPorta(port, QString(), arquivoPortas);
+            carregarConfiguracaoPorta(port, TipoLinha::Balanca, QString(), arquivoPortas);
         }
         if (p.PortaComunicacao.isEmpty())
             return false;
@@ -619,7 +649,7 @@ bool abrirPortaBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& p)
     if (auto* socket = qobject_cast<QTcpSocket*>(dispositivo)) {
         const QString host = p.balancaIP.trimmed();
         const int tcpPort = p.balancaIpPorta;
-        auto* abertura = new Abertura(socket);
+        auto* abertura = new Abertura(socket, TipoLinha::Balanca);
         abertura->endereco = host + u':' + QString::number(tcpPort);
         // The pause lets the scale's indicator let go of the previous connection.
         QTimer::singleShot(250, abertura, [socket, host, tcpPort] {
@@ -653,9 +683,10 @@ bool abrirPortaLeitor(QObject* dispositivo, Framer* framer, const TParametrizaca
         return false;
     }
     fecharPorta(port);
+    new Abertura(port, TipoLinha::Leitor);
     QString nome = p.PortaComunicacaoLeitor;
     if (!p.Parametrizado) {
-        carregarConfiguracaoPorta(port, QString(), arquivoPortas);
+        carregarConfiguracaoPorta(port, TipoLinha::Leitor, QString(), arquivoPortas);
         nome = caminhoAtual(*port);
     }
     if (!portaSerialDisponivel(nome)) {

@@ -190,9 +190,16 @@ void verificarConexaoBalanca(QTcpSocket* socket, std::function<void(bool)> concl
 // The cause of a failed connection in the operator's words, in the active language: connection
 // refused, host unreachable (also a name that does not resolve), timed out; empty for the rest.
 QString textoFalhaConexao(QAbstractSocket::SocketError erro);
-void salvarConfiguracaoPorta(QSerialPort* porta, const QString& pasta, const QString& arquivo);
-// The counterpart of salvarConfiguracaoPorta: false when the file holds no port.
-bool carregarConfiguracaoPorta(QSerialPort* porta, const QString& pasta, const QString& arquivo);
+// PORT.INI keeps the scale's and the reader's line settings apart, each in the section named
+// after its port component: [ComPortBalanca], [ComPortLeitor].
+QString componentePorta(TipoLinha tipo);
+void salvarConfiguracaoPorta(QSerialPort* porta, TipoLinha tipo, const QString& pasta,
+                             const QString& arquivo);
+// The counterpart of salvarConfiguracaoPorta: false when the file holds no port for tipo. A file
+// of the old shared layout (Porta=, BaudRate= … under [PORTA]) still serves a port that has no
+// section yet; the bare line of [PORTA] (the label printer's upload port) is never taken.
+bool carregarConfiguracaoPorta(QSerialPort* porta, TipoLinha tipo, const QString& pasta,
+                               const QString& arquivo);
 
 // Closes the port, opens it as nome and samples it up to 31 times 4 ms apart; the first non-empty
 // read (up to 1024 bytes, Latin-1) is the result, empty when nothing came or the port failed.

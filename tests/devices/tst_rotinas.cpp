@@ -135,6 +135,8 @@ private slots:
         QVERIFY(!again.contains("PORTA", "y"));
         QCOMPARE(again.value("Outra", "Chave"), QString("C:\\TEMP\\x"));
         QCOMPARE(again.lines("PORTA"), QStringList{"COM1"});
+        // A line on its section's header stays there: the label printer's "[PORTA] X".
+        QVERIFY(ini.toText().startsWith("[PORTA] COM1\n"));
     }
 
     void diretorioDoUsuario()
@@ -191,6 +193,136 @@ private slots:
         QCOMPARE(port.flowControl(), QSerialPort::SoftwareControl);
     }
 
+    // The scale and the reader read only their own sections of PORT.INI. A bare "[PORTA] X" line
+    // (the label printer's) is never a port of theirs; a file of the old shared layout, with no
+    // section of theirs yet, still gives its port to both.
+    void portIniLeitura_data()
+    {
+        QTest::addColumn<QString>("conteudo"); // empty: no file
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<bool>("carrega");
+        QTest::addColumn<QString>("porta");
+        QTest::addColumn<int>("baud");
+        const int B = int(TipoLinha::Balanca), L = int(TipoLinha::Leitor);
+        const QString inicial = "/dev/zeran-inicial";
+        QTest::newRow("no file") << "" << B << false << inicial << 1200;
+        QTest::newRow("bare [PORTA] line, scale") << "[PORTA] COM1\n"
+                                                  << B << false << inicial << 1200;
+        QTest::newRow("bare [PORTA] line, reader") << "[PORTA] COM1\n"
+                                                   << L << false << inicial << 1200;
+        QTest::newRow("bare line under [PORTA]") << "[PORTA]\nCOM1\n"
+                                                 << B << false << inicial << 1200;
+        QTest::newRow("scale's section beside the bare line")
+            << "[PORTA] COM1\n[ComPortBalanca]\nPorta=/dev/ttyUSB3\nBaudRate=4800\n"
+            << B << true << "/dev/ttyUSB3" << 4800;
+        QTest::newRow("reader's section beside the scale's")
+            << "[ComPortBalanca]\nPorta=/dev/ttyUSB3\n[ComPortLeitor]\nPorta=/dev/ttyUSB4\n"
+               "BaudRate=2400\n"
+            << L << true << "/dev/ttyUSB4" << 2400;
+        QTest::newRow("the reader's section is not the scale's")
+            << "[ComPortLeitor]\nPorta=/dev/ttyUSB4\n"
+            << B << false << inicial << 1200;
+        QTest::newRow("a COM name through [DISPOSITIVOS]")
+            << "[DISPOSITIVOS]\nCOM3=/dev/ttyUSB7\n[ComPortLeitor]\nPorta=COM3\n"
+            << L << true << "/dev/ttyUSB7" << 1200;
+        QTest::newRow("old layout, scale") << "[PORTA]\nPorta=/dev/ttyUSB5\nBaudRate=9600\n"
+                                           << B << true << "/dev/ttyUSB5" << 9600;
+        QTest::newRow("old layout, reader") << "[PORTA]\nPorta=/dev/ttyUSB5\nBaudRate=9600\n"
+                                            << L << true << "/dev/ttyUSB5" << 9600;
+        QTest::newRow("old layout under the bare line") << "[PORTA] COM1\nPorta=/dev/ttyUSB5\n"
+                                                        << B << true << "/dev/ttyUSB5" << 1200;
+        QTest::newRow("own section over the old layout")
+            << "[PORTA]\nPorta=/dev/ttyUSB5\n[ComPortBalanca]\nPorta=/dev/ttyUSB6\n"
+            << B << true << "/dev/ttyUSB6" << 1200;
+        QTest::newRow("own section without a port")
+            << "[PORTA]\nPorta=/dev/ttyUSB5\n[ComPortBalanca]\nBaudRate=4800\n"
+            << B << false << inicial << 1200;
+    }
+    void portIniLeitura()
+    {
+        QFETCH(QString, conteudo);
+        QFETCH(int, tipo);
+        QFETCH(bool, carrega);
+        QFETCH(QString, porta);
+        QFETCH(int, baud);
+        if (!conteudo.isEmpty()) {
+            QFile file(QDir(diretorioTrabalho()).filePath("PORT.INI"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(conteudo.toUtf8());
+        }
+        QSerialPort port;
+        port.setPortName("/dev/zeran-inicial");
+        port.setBaudRate(1200);
+        QCOMPARE(carregarConfiguracaoPorta(&port, TipoLinha(tipo), QString(), "PORT.INI"), carrega);
+        QCOMPARE(port.portName(), QSerialPort(porta).portName());
+        QCOMPARE(port.baudRate(), baud);
+    }
+
+    // Closing the scale or the reader writes its own section and nothing else: the other's
+    // section, the label printer's line and the name mapping stay as they were.
+    void portIniFechamentoPreservaOutros_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::newRow("the scale closes") << int(TipoLinha::Balanca);
+        QTest::newRow("the reader closes") << int(TipoLinha::Leitor);
+    }
+    void portIniFechamentoPreservaOutros()
+    {
+        QFETCH(int, tipo);
+        const bool balanca = TipoLinha(tipo) == TipoLinha::Balanca;
+        const QString propria = componentePorta(TipoLinha(tipo));
+        const QString outra = componentePorta(balanca ? TipoLinha::Leitor : TipoLinha::Balanca);
+        const QString arquivo = QDir(diretorioTrabalho()).filePath("PORT.INI");
+        {
+            QFile file(arquivo);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QString("[DISPOSITIVOS]\nCOM9=/dev/ttyUSB9\n"
+                               "[PORTA] ETIQUETA\n"
+                               "[%1]\nPorta=/dev/ttyUSB1\nBaudRate=1200\n")
+                           .arg(outra)
+                           .toUtf8());
+        }
+        ScaleSimulator sim;
+        sim.setRate(0);
+        const QString pty = sim.openPty();
+        QSerialPort port;
+        if (balanca) {
+            QVERIFY(abrirPortaBalanca(&port, balancaSerial(pty)));
+        } else {
+            TParametrizacaoPeriferico p;
+            p.Parametrizado = true;
+            p.PortaComunicacaoLeitor = pty;
+            p.BitsSegundosLeitor = 9600;
+            p.BitsDadosLeitor = 8;
+            p.BitsParadaLeitor = 1;
+            QVERIFY(abrirPortaLeitor(&port, nullptr, p));
+        }
+        fecharPorta(&port);
+
+        IniFile ini;
+        QVERIFY(ini.load(arquivo));
+        QCOMPARE(ini.value(propria, "Porta"), pty);
+        QCOMPARE(ini.value(propria, "BaudRate"), QString("9600"));
+        QCOMPARE(ini.entries(outra), (QList<std::pair<QString, QString>>{{"Porta", "/dev/ttyUSB1"},
+                                                                         {"BaudRate", "1200"}}));
+        QCOMPARE(ini.lines("PORTA"), QStringList{"ETIQUETA"});
+        QVERIFY(ini.entries("PORTA").isEmpty());
+        QCOMPARE(ini.entries("DISPOSITIVOS"),
+                 (QList<std::pair<QString, QString>>{{"COM9", "/dev/ttyUSB9"}}));
+        QFile file(arquivo);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("\n[PORTA] ETIQUETA\n"));
+
+        // Each comes back from its own section.
+        QSerialPort propriaPorta, outraPorta;
+        QVERIFY(carregarConfiguracaoPorta(&propriaPorta, TipoLinha(tipo), QString(), "PORT.INI"));
+        QCOMPARE(propriaPorta.portName(), QSerialPort(pty).portName());
+        QVERIFY(carregarConfiguracaoPorta(
+            &outraPorta, balanca ? TipoLinha::Leitor : TipoLinha::Balanca, QString(), "PORT.INI"));
+        QCOMPARE(outraPorta.portName(), QString("ttyUSB1"));
+        QCOMPARE(outraPorta.baudRate(), 1200);
+    }
+
     // A scale on a pseudo-terminal: the port opens, frames cross the framer and become weights,
     // and closing stores the line settings for the next time.
     void balancaNoPseudoTerminal()
@@ -234,8 +366,8 @@ private slots:
         QVERIFY(!port.isOpen());
         IniFile ini;
         QVERIFY(ini.load(QDir(diretorioTrabalho()).filePath("PORT.INI")));
-        QCOMPARE(ini.value("PORTA", "Porta"), pty);
-        QCOMPARE(ini.value("PORTA", "BaudRate"), QString("9600"));
+        QCOMPARE(ini.value("ComPortBalanca", "Porta"), pty);
+        QCOMPARE(ini.value("ComPortBalanca", "BaudRate"), QString("9600"));
 
         // Without parameters the port comes back from the file, but an empty name opens nothing.
         QSerialPort other;

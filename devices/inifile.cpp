@@ -35,6 +35,7 @@ void IniFile::parse(const QString& text)
         QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
             continue;
+        bool onHeader = false;
         if (line.startsWith(u'[')) {
             const qsizetype close = line.indexOf(u']');
             if (close > 0) {
@@ -42,15 +43,19 @@ void IniFile::parse(const QString& text)
                 line = line.mid(close + 1).trimmed();
                 if (line.isEmpty())
                     continue;
+                onHeader = true;
             }
         }
         if (!current)
             current = &findOrAdd(QString());
         const qsizetype eq = line.indexOf(u'=');
-        if (eq > 0)
+        if (eq > 0) {
             current->entries.append({line.left(eq).trimmed(), line.mid(eq + 1).trimmed()});
-        else
+        } else {
+            if (onHeader && current->lines.isEmpty())
+                current->firstLineOnHeader = true;
             current->lines.append(line);
+        }
     }
 }
 
@@ -58,10 +63,15 @@ QString IniFile::toText() const
 {
     QString text;
     for (const Section& s : m_sections) {
-        if (!s.name.isEmpty() || !text.isEmpty())
-            text += u'[' + s.name + QStringLiteral("]\n");
-        for (const QString& line : s.lines)
-            text += line + u'\n';
+        qsizetype firstLine = 0;
+        if (!s.name.isEmpty() || !text.isEmpty()) {
+            text += u'[' + s.name + u']';
+            if (s.firstLineOnHeader && !s.lines.isEmpty())
+                text += u' ' + s.lines.at(firstLine++);
+            text += u'\n';
+        }
+        for (qsizetype i = firstLine; i < s.lines.size(); ++i)
+            text += s.lines.at(i) + u'\n';
         for (const auto& [key, value] : s.entries)
             text += key + u'=' + value + u'\n';
         text += u'\n';
@@ -92,7 +102,7 @@ IniFile::Section& IniFile::findOrAdd(const QString& name)
         if (s.name.compare(name, Qt::CaseInsensitive) == 0)
             return s;
     }
-    m_sections.append(Section{name, {}, {}});
+    m_sections.append(Section{name, {}, {}, false});
     return m_sections.last();
 }
 

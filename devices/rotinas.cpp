@@ -18,6 +18,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 namespace zeran {
 
@@ -40,8 +41,9 @@ QString tituloAdvertencia()
 namespace {
 
 const QString arquivoPortas = QStringLiteral("PORT.INI");
-const QString secaoPorta = QStringLiteral("PORTA");
-const char* const propriedadeEndereco = "zeranEnderecoBalanca";
+// The label printer's graphic upload port, a bare line "[PORTA] X". Before the scale and the
+// reader had sections of their own, also their shared settings (Porta=, BaudRate= …).
+const QString secaoPortaEtiqueta = QStringLiteral("PORTA");
 const QString secaoDispositivos = QStringLiteral("DISPOSITIVOS");
 QString textoDispositivoDesconhecido()
 {
@@ -440,54 +442,71 @@ QString textoFluxo(QSerialPort::FlowControl f)
 
 } // namespace
 
-void salvarConfiguracaoPorta(QSerialPort* porta, const QString& pasta, const QString& arquivo)
+QString componentePorta(TipoLinha tipo)
+{
+    return tipo == TipoLinha::Balanca ? QStringLiteral("ComPortBalanca")
+                                      : QStringLiteral("ComPortLeitor");
+}
+
+void salvarConfiguracaoPorta(QSerialPort* porta, TipoLinha tipo, const QString& pasta,
+                             const QString& arquivo)
 {
     guarded([&] {
         if (!porta)
             return;
         const QString path = arquivoEm(pasta, arquivo);
         IniFile ini;
-        ini.load(path); // keeps the port-name mapping and anything else in the file
-        ini.setValue(secaoPorta, QStringLiteral("Porta"), caminhoAtual(*porta));
-        ini.setValue(secaoPorta, QStringLiteral("BaudRate"), QString::number(porta->baudRate()));
-        ini.setValue(secaoPorta, QStringLiteral("DataBits"), QString::number(porta->dataBits()));
-        ini.setValue(secaoPorta, QStringLiteral("StopBits"),
+        ini.load(path); // keeps the port-name mapping, the other port and anything else
+        const QString secao = componentePorta(tipo);
+        ini.setValue(secao, QStringLiteral("Porta"), caminhoAtual(*porta));
+        ini.setValue(secao, QStringLiteral("BaudRate"), QString::number(porta->baudRate()));
+        ini.setValue(secao, QStringLiteral("DataBits"), QString::number(porta->dataBits()));
+        ini.setValue(secao, QStringLiteral("StopBits"),
                      porta->stopBits() == QSerialPort::OneStop          ? QStringLiteral("1")
                      : porta->stopBits() == QSerialPort::OneAndHalfStop ? QStringLiteral("1.5")
                                                                         : QStringLiteral("2"));
-        ini.setValue(secaoPorta, QStringLiteral("Parity"), textoParidade(porta->parity()));
-        ini.setValue(secaoPorta, QStringLiteral("FlowControl"), textoFluxo(porta->flowControl()));
+        ini.setValue(secao, QStringLiteral("Parity"), textoParidade(porta->parity()));
+        ini.setValue(secao, QStringLiteral("FlowControl"), textoFluxo(porta->flowControl()));
         if (!ini.save(path))
             qCWarning(lcDevices) << "cannot write" << path;
     });
 }
 
-bool carregarConfiguracaoPorta(QSerialPort* porta, const QString& pasta, const QString& arquivo)
+bool carregarConfiguracaoPorta(QSerialPort* porta, TipoLinha tipo, const QString& pasta,
+                               const QString& arquivo)
 {
     if (!porta)
         return false;
     IniFile ini;
     if (!ini.load(arquivoEm(pasta, arquivo)))
         return false;
-    QString nome = ini.value(secaoPorta, QStringLiteral("Porta"));
-    if (nome.isEmpty() && !ini.lines(secaoPorta).isEmpty())
-        nome = ini.lines(secaoPorta).constFirst(); // "[PORTA] COM1"
+    // A file of the old layout kept both ports' settings as keys of [PORTA], written by whichever
+    // closed last. Until this port has a section of its own they still are its settings, as they
+    // were before: an unparameterised reader, which takes its port from here and writes its
+    // section only once it has been open, keeps its port instead of losing it for good. The bare
+    // line of [PORTA] is the label printer's and is never taken.
+    const QString componente = componentePorta(tipo);
+    const QString secao =
+        !ini.hasSection(componente) && ini.contains(secaoPortaEtiqueta, QStringLiteral("Porta"))
+            ? secaoPortaEtiqueta
+            : componente;
+    const QString nome = ini.value(secao, QStringLiteral("Porta"));
     if (nome.isEmpty())
         return false;
     porta->setPortName(caminhoPorta(nome));
-    if (const auto b = tryStrToInt(ini.value(secaoPorta, QStringLiteral("BaudRate"))))
+    if (const auto b = tryStrToInt(ini.value(secao, QStringLiteral("BaudRate"))))
         porta->setBaudRate(*b);
-    if (const auto d = tryStrToInt(ini.value(secaoPorta, QStringLiteral("DataBits")));
+    if (const auto d = tryStrToInt(ini.value(secao, QStringLiteral("DataBits")));
         d && *d >= 5 && *d <= 8)
         porta->setDataBits(QSerialPort::DataBits(*d));
-    const QString stop = ini.value(secaoPorta, QStringLiteral("StopBits"));
+    const QString stop = ini.value(secao, QStringLiteral("StopBits"));
     if (stop == QStringLiteral("1"))
         porta->setStopBits(QSerialPort::OneStop);
     else if (stop == QStringLiteral("1.5"))
         porta->setStopBits(QSerialPort::OneAndHalfStop);
     else if (stop == QStringLiteral("2"))
         porta->setStopBits(QSerialPort::TwoStop);
-    const QString parity = ini.value(secaoPorta, QStringLiteral("Parity")).toLower();
+    const QString parity = ini.value(secao, QStringLiteral("Parity")).toLower();
     if (parity == QStringLiteral("none"))
         porta->setParity(QSerialPort::NoParity);
     else if (parity == QStringLiteral("even"))
@@ -498,7 +517,7 @@ bool carregarConfiguracaoPorta(QSerialPort* porta, const QString& pasta, const Q
         porta->setParity(QSerialPort::MarkParity);
     else if (parity == QStringLiteral("space"))
         porta->setParity(QSerialPort::SpaceParity);
-    const QString flow = ini.value(secaoPorta, QStringLiteral("FlowControl")).toLower();
+    const QString flow = ini.value(secao, QStringLiteral("FlowControl")).toLower();
     if (flow == QStringLiteral("hardware"))
         porta->setFlowControl(QSerialPort::HardwareControl);
     else if (flow == QStringLiteral("software"))
@@ -523,11 +542,61 @@ bool portaSerialDisponivel(const QString& nome)
     return ok;
 }
 
+namespace {
+
+// One opening of a device: from abrirPorta… (or the first timed step asked of a device nobody
+// opened) to fecharPorta. Every timed step runs in its context, so closing, which destroys it,
+// cancels them all at once, and a later opening never receives a step of an earlier one: a quick
+// series of scale changes cannot leave the socket on a scale the operator has already left.
+class Abertura : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Abertura(QObject* dispositivo, std::optional<TipoLinha> tipoLinha = std::nullopt)
+        : QObject(dispositivo)
+        , tipo(tipoLinha)
+    {
+        // The socket's error of this opening: the connection check names it as the cause.
+        if (auto* socket = qobject_cast<QAbstractSocket*>(dispositivo))
+            connectGuarded(socket, &QAbstractSocket::errorOccurred, this,
+                           [this](QAbstractSocket::SocketError erro) { erroSocket = erro; });
+    }
+
+    static Abertura* de(QObject* dispositivo)
+    {
+        return dispositivo
+                   ? dispositivo->findChild<Abertura*>(QString(), Qt::FindDirectChildrenOnly)
+                   : nullptr;
+    }
+    static Abertura* garantir(QObject* dispositivo)
+    {
+        Abertura* a = de(dispositivo);
+        return a ? a : new Abertura(dispositivo);
+    }
+
+    // Whose settings the port holds: the section of PORT.INI closing records them in. None for a
+    // port this module did not open.
+    const std::optional<TipoLinha> tipo;
+    // host:port as it was asked for: a failed connection forgets its address.
+    QString endereco;
+    std::optional<QAbstractSocket::SocketError> erroSocket;
+    // The port's sampling (a detection or a single sample) while it runs.
+    QPointer<QObject> amostragem;
+};
+
+} // namespace
+
 void fecharPorta(QObject* dispositivo)
 {
+    std::optional<TipoLinha> tipo;
+    if (Abertura* abertura = Abertura::de(dispositivo)) {
+        tipo = abertura->tipo;
+        delete abertura;
+    }
     if (auto* port = qobject_cast<QSerialPort*>(dispositivo)) {
         if (port->isOpen()) {
-            salvarConfiguracaoPorta(port, QString(), arquivoPortas);
+            if (tipo)
+                salvarConfiguracaoPorta(port, *tipo, QString(), arquivoPortas);
             port->clear();
             port->close();
         }
@@ -561,12 +630,13 @@ bool abrirPortaBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& p)
     diretorioTrabalho();
     fecharPorta(dispositivo);
     if (auto* port = qobject_cast<QSerialPort*>(dispositivo)) {
+        new Abertura(port, TipoLinha::Balanca);
         if (p.Parametrizado) {
             port->setPortName(caminhoPorta(p.PortaComunicacao));
             aplicarConfiguracaoLinha(*port, TipoLinha::Balanca, p.BitsSegundos, p.BitsDados,
                                      p.BitsParada, p.Paridade, p.ControleFluxo);
         } else {
-            carregarConfiguracaoPorta(port, QString(), arquivoPortas);
+            carregarConfiguracaoPorta(port, TipoLinha::Balanca, QString(), arquivoPortas);
         }
         if (p.PortaComunicacao.isEmpty())
             return false;
@@ -577,13 +647,12 @@ bool abrirPortaBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& p)
         return abrirSerial(port, p.PortaComunicacao, p.BitsSegundos, p.BitsParada);
     }
     if (auto* socket = qobject_cast<QTcpSocket*>(dispositivo)) {
-        socket->abort();
         const QString host = p.balancaIP.trimmed();
         const int tcpPort = p.balancaIpPorta;
-        // A failed connection forgets its address; the connection check names it in its warning.
-        socket->setProperty(propriedadeEndereco, QString(host + u':' + QString::number(tcpPort)));
+        auto* abertura = new Abertura(socket, TipoLinha::Balanca);
+        abertura->endereco = host + u':' + QString::number(tcpPort);
         // The pause lets the scale's indicator let go of the previous connection.
-        QTimer::singleShot(250, socket, [socket, host, tcpPort] {
+        QTimer::singleShot(250, abertura, [socket, host, tcpPort] {
             guarded([&] {
                 QString problema;
                 if (host.isEmpty())
@@ -614,9 +683,10 @@ bool abrirPortaLeitor(QObject* dispositivo, Framer* framer, const TParametrizaca
         return false;
     }
     fecharPorta(port);
+    new Abertura(port, TipoLinha::Leitor);
     QString nome = p.PortaComunicacaoLeitor;
     if (!p.Parametrizado) {
-        carregarConfiguracaoPorta(port, QString(), arquivoPortas);
+        carregarConfiguracaoPorta(port, TipoLinha::Leitor, QString(), arquivoPortas);
         nome = caminhoAtual(*port);
     }
     if (!portaSerialDisponivel(nome)) {
@@ -637,6 +707,37 @@ bool abrirPortaLeitor(QObject* dispositivo, Framer* framer, const TParametrizaca
                        p.Parametrizado ? p.BitsParadaLeitor : 0);
 }
 
+QString textoFalhaConexao(QAbstractSocket::SocketError erro)
+{
+    switch (erro) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return Texto::tr("conexão recusada");
+    case QAbstractSocket::HostNotFoundError:
+    case QAbstractSocket::NetworkError: // the system's "host unreachable" and "network unreachable"
+        return Texto::tr("host inacessível");
+    case QAbstractSocket::SocketTimeoutError:
+        return Texto::tr("tempo esgotado");
+    default:
+        return QString();
+    }
+}
+
+namespace {
+
+QString causaFalhaConexao(const QTcpSocket& socket, const Abertura& abertura)
+{
+    if (socket.state() == QAbstractSocket::HostLookupState ||
+        socket.state() == QAbstractSocket::ConnectingState)
+        return textoFalhaConexao(QAbstractSocket::SocketTimeoutError); // the check is the deadline
+    const QAbstractSocket::SocketError erro = abertura.erroSocket.value_or(socket.error());
+    const QString texto = textoFalhaConexao(erro);
+    if (!texto.isEmpty() || erro == QAbstractSocket::UnknownSocketError)
+        return texto;
+    return socket.errorString(); // the rarer causes in Qt's words, which its catalogue translates
+}
+
+} // namespace
+
 void verificarConexaoBalanca(QTcpSocket* socket, std::function<void(bool)> concluido)
 {
     if (!socket) {
@@ -646,15 +747,29 @@ void verificarConexaoBalanca(QTcpSocket* socket, std::function<void(bool)> concl
     }
     // Two pauses of 300 ms with the event loop running between them, as the connection check
     // always had; the window stays responsive throughout.
-    QTimer::singleShot(300, socket, [socket, concluido] {
-        QTimer::singleShot(300, socket, [socket, concluido] {
+    Abertura* abertura = Abertura::garantir(socket);
+    QTimer::singleShot(300, abertura, [abertura, socket, concluido] {
+        QTimer::singleShot(300, abertura, [abertura, socket, concluido] {
             guarded([&] {
                 const bool ativo = socket->state() == QAbstractSocket::ConnectedState;
                 if (!ativo) {
-                    QString endereco = socket->property(propriedadeEndereco).toString();
+                    QString endereco = abertura->endereco;
                     if (endereco.isEmpty())
                         endereco = socket->peerName() + u':' + QString::number(socket->peerPort());
-                    warn(tituloAdvertencia(), textoPortaIndisponivel(endereco));
+                    QString texto = textoPortaIndisponivel(endereco);
+                    const QString causa = causaFalhaConexao(*socket, *abertura);
+                    if (!causa.isEmpty())
+                        texto += u'\n' + causa;
+                    // A connection still under way at the check is aborted too: the check is its
+                    // deadline. Left alone it could connect behind the warning and feed weights
+                    // to a window that has just told the operator the scale is unavailable.
+                    socket->abort();
+                    // The prompt runs events: the operator may close or reopen the port meanwhile,
+                    // and then the check is cancelled like any other step of this opening.
+                    const QPointer<Abertura> vigente(abertura);
+                    warn(tituloAdvertencia(), texto);
+                    if (!vigente)
+                        return;
                 }
                 if (concluido)
                     concluido(ativo);
@@ -668,7 +783,8 @@ void verificarConexaoBalanca(QTcpSocket* socket, std::function<void(bool)> concl
 namespace {
 
 // Samples candidate ports one after the other: each is opened and read up to 31 times, 4 ms
-// apart, until it yields bytes. Lives until it reports.
+// apart, until it yields bytes. A step of the port's opening: closing the port destroys it, and
+// then it never reports.
 class AmostragemPortas : public QObject
 {
 public:
@@ -678,24 +794,49 @@ public:
         QString caminho;
     };
 
-    AmostragemPortas(QSerialPort* port, QList<Candidata> candidatas,
+    AmostragemPortas(QSerialPort* port, QList<Candidata> candidatas, bool deteccao,
                      std::function<void(const QString& nome, const QString& texto)> concluido)
-        : QObject(port)
+        : QObject(Abertura::garantir(port))
         , m_port(port)
+        , m_bloqueio(port) // while sampling, the bytes are ours: the framer hears nothing
+        , m_nomeAnterior(port->portName())
         , m_candidatas(std::move(candidatas))
         , m_concluido(std::move(concluido))
     {
+        static_cast<Abertura*>(parent())->amostragem = this;
+        if (deteccao)
+            s_deteccao = this;
         m_timer.setInterval(4);
         m_timer.setTimerType(Qt::PreciseTimer);
         connect(&m_timer, &QTimer::timeout, this, [this] { guarded([this] { amostrar(); }); });
-        // While sampling, the bytes are ours: the port's readers (the framer) hear nothing.
-        m_bloqueioAnterior = m_port->blockSignals(true);
         QTimer::singleShot(0, this, [this] { guarded([this] { proxima(); }); });
+    }
+
+    // Cancelled (the port closed or opened again, or destroyed): m_bloqueio gives the port its
+    // signals back whatever the path.
+    ~AmostragemPortas() override
+    {
+        if (s_deteccao == this)
+            s_deteccao = nullptr;
+        // A candidate left open is not the device's port: closed here, fecharPorta does not
+        // record it as the device's settings, and the next detection does not start there.
+        if (m_mexeuNaPorta && m_port) {
+            m_port->close();
+            m_port->setPortName(m_nomeAnterior);
+        }
+    }
+
+    static bool deteccaoEmCurso() { return s_deteccao != nullptr; }
+    static bool amostrando(QSerialPort* port)
+    {
+        const Abertura* a = Abertura::de(port);
+        return a && a->amostragem;
     }
 
 private:
     void proxima()
     {
+        m_mexeuNaPorta = true;
         m_port->close();
         while (m_indice < m_candidatas.size()) {
             const Candidata& c = m_candidatas[m_indice];
@@ -729,41 +870,66 @@ private:
 
     void terminar(const QString& nome, const QString& texto)
     {
-        m_port->blockSignals(m_bloqueioAnterior);
-        const auto concluido = std::move(m_concluido);
+        m_timer.stop();
+        m_mexeuNaPorta = false; // the port stays on what answered: that is the result
+        m_bloqueio.unblock();
+        if (s_deteccao == this)
+            s_deteccao = nullptr;
+        // Out of the opening before reporting: a callback that closes or reopens the port
+        // destroys the opening, and must not destroy the sampler under its own feet; a callback
+        // that samples again finds the port free.
+        static_cast<Abertura*>(parent())->amostragem = nullptr;
+        setParent(nullptr);
         deleteLater();
+        const auto concluido = std::move(m_concluido);
         if (concluido)
             concluido(nome, texto);
     }
 
-    QSerialPort* m_port;
+    static inline const AmostragemPortas* s_deteccao = nullptr;
+
+    QPointer<QSerialPort> m_port;
+    QSignalBlocker m_bloqueio;
+    QString m_nomeAnterior;
     QList<Candidata> m_candidatas;
     std::function<void(const QString&, const QString&)> m_concluido;
     QTimer m_timer;
     qsizetype m_indice = 0;
     int m_leituras = 0;
-    bool m_bloqueioAnterior = false;
+    bool m_mexeuNaPorta = false;
 };
 
 } // namespace
 
-void lerAmostraPorta(QSerialPort* porta, const QString& nome,
+bool lerAmostraPorta(QSerialPort* porta, const QString& nome,
                      std::function<void(const QString&)> concluido)
 {
-    new AmostragemPortas(porta, {{nome, caminhoPorta(nome)}},
+    if (!porta || AmostragemPortas::amostrando(porta)) {
+        qCWarning(lcDevices) << "sample refused:" << nome << "is being sampled already";
+        return false;
+    }
+    new AmostragemPortas(porta, {{nome, caminhoPorta(nome)}}, false,
                          [concluido](const QString&, const QString& texto) {
                              if (concluido)
                                  concluido(texto);
                          });
+    return true;
 }
 
-void detectarPortaSerial(const QSqlDatabase& db, const TParametrizacaoPeriferico& p,
+bool detectarPortaSerial(const QSqlDatabase& db, const TParametrizacaoPeriferico& p,
                          QSerialPort* porta, std::function<void(const QString&)> concluido)
 {
     if (p.detectar_porta_serial != 1 || !porta) {
         if (concluido)
             concluido(porta ? p.PortaComunicacao : QString());
-        return;
+        return true;
+    }
+    // One detection at a time in the station, whatever the port: every detection tries the same
+    // COM1 … COM20 and opening is exclusive, so a second one would find the first one's
+    // candidates busy, or read their bytes through a shared port, and name the wrong port.
+    if (AmostragemPortas::deteccaoEmCurso() || AmostragemPortas::amostrando(porta)) {
+        qCWarning(lcDevices) << "detection refused: another detection or a sample is running";
+        return false;
     }
     QList<AmostragemPortas::Candidata> candidatas;
     const QString atual = caminhoAtual(*porta);
@@ -773,18 +939,22 @@ void detectarPortaSerial(const QSqlDatabase& db, const TParametrizacaoPeriferico
         const QString com = QStringLiteral("COM") + QString::number(n);
         candidatas.append({com, caminhoPorta(com)});
     }
+    const QPointer<Abertura> abertura(Abertura::garantir(porta));
     new AmostragemPortas(
-        porta, candidatas, [db, p, concluido](const QString& nome, const QString&) {
+        porta, candidatas, true, [db, p, concluido, abertura](const QString& nome, const QString&) {
             if (nome.isEmpty()) {
                 warn(tituloAdvertencia(),
                      Texto::tr("Atenção! Balança não localizada! Verifique se a Balança está "
                                "ligada e conectada na Estação de Trabalho!!"));
+                if (!abertura)
+                    return; // closed or opened again while the prompt was up
             } else if (caminhoPorta(nome) != caminhoPorta(p.PortaComunicacao)) {
                 gravarPortaSerialBalanca(db, p, nome);
             }
             if (concluido)
                 concluido(nome);
         });
+    return true;
 }
 
 void gravarPortaSerialBalanca(const QSqlDatabase& db, const TParametrizacaoPeriferico& p,
@@ -800,3 +970,5 @@ void gravarPortaSerialBalanca(const QSqlDatabase& db, const TParametrizacaoPerif
 }
 
 } // namespace zeran
+
+#include "rotinas.moc"

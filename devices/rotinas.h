@@ -10,10 +10,14 @@
 // Waits never freeze the window: the socket's 250 ms pause, the 2 × 300 ms connection check and
 // the 31 × 4 ms samples of the port detection run as timer steps, in the same order and with the
 // same durations, and report through a callback. Prompts go through the dialog seam.
+//
+// Every timed step belongs to the opening of the device it was asked in: fecharPorta, and so
+// every abrirPorta…, cancels the steps still to come, callbacks included.
 
 #include "devices/framer.h"
 #include "devices/textos.h"
 
+#include <QAbstractSocket>
 #include <QLoggingCategory>
 #include <QSqlDatabase>
 #include <QString>
@@ -178,21 +182,37 @@ bool abrirPortaBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& p)
 bool abrirPortaLeitor(QObject* porta, Framer* framer, const TParametrizacaoPeriferico& p);
 void fecharPorta(QObject* dispositivo);
 bool portaSerialDisponivel(const QString& nome);
-// Waits 300 ms, lets events run, waits 300 ms, then reports whether the socket is connected
-// (warning when not). concluido is not called when the socket is destroyed meanwhile.
+// Waits 300 ms, lets events run, waits 300 ms, then reports whether the socket is connected.
+// When not, the socket is aborted (even while still connecting) and a warning names the address
+// and, on a line of its own, the cause (textoFalhaConexao; still connecting is timed out).
+// concluido is not called when the socket is destroyed, closed or opened again meanwhile.
 void verificarConexaoBalanca(QTcpSocket* socket, std::function<void(bool)> concluido = {});
-void salvarConfiguracaoPorta(QSerialPort* porta, const QString& pasta, const QString& arquivo);
-// The counterpart of salvarConfiguracaoPorta: false when the file holds no port.
-bool carregarConfiguracaoPorta(QSerialPort* porta, const QString& pasta, const QString& arquivo);
+// The cause of a failed connection in the operator's words, in the active language: connection
+// refused, host unreachable (also a name that does not resolve), timed out; empty for the rest.
+QString textoFalhaConexao(QAbstractSocket::SocketError erro);
+// PORT.INI keeps the scale's and the reader's line settings apart, each in the section named
+// after its port component: [ComPortBalanca], [ComPortLeitor].
+QString componentePorta(TipoLinha tipo);
+void salvarConfiguracaoPorta(QSerialPort* porta, TipoLinha tipo, const QString& pasta,
+                             const QString& arquivo);
+// The counterpart of salvarConfiguracaoPorta: false when the file holds no port for tipo. A file
+// of the old shared layout (Porta=, BaudRate= … under [PORTA]) still serves a port that has no
+// section yet; the bare line of [PORTA] (the label printer's upload port) is never taken.
+bool carregarConfiguracaoPorta(QSerialPort* porta, TipoLinha tipo, const QString& pasta,
+                               const QString& arquivo);
 
 // Closes the port, opens it as nome and samples it up to 31 times 4 ms apart; the first non-empty
 // read (up to 1024 bytes, Latin-1) is the result, empty when nothing came or the port failed.
-void lerAmostraPorta(QSerialPort* porta, const QString& nome,
+// While sampling, the port's signals are blocked. False, and concluido is never called, when the
+// port is being sampled already.
+bool lerAmostraPorta(QSerialPort* porta, const QString& nome,
                      std::function<void(const QString&)> concluido);
 // When p asks for it, looks for the scale on its port and then on COM1 … COM20; a scale found on
 // another port is recorded for the next load. The port is left open on the port that answered.
-// concluido gets the stored name of that port, empty when none answered.
-void detectarPortaSerial(const QSqlDatabase& db, const TParametrizacaoPeriferico& p,
+// concluido gets the stored name of that port, empty when none answered. False, and concluido is
+// never called, while another detection runs (on any port). Closing the port cancels the
+// detection: it records nothing and does not report.
+bool detectarPortaSerial(const QSqlDatabase& db, const TParametrizacaoPeriferico& p,
                          QSerialPort* porta, std::function<void(const QString&)> concluido = {});
 void gravarPortaSerialBalanca(const QSqlDatabase& db, const TParametrizacaoPeriferico& p,
                               const QString& porta);

@@ -612,6 +612,18 @@
         <translation>Could not open the communication port &quot;</translation>
     </message>
     <message>
+        <source>conexão recusada</source>
+        <translation>connection refused</translation>
+    </message>
+    <message>
+        <source>host inacessível</source>
+        <translation>host unreachable</translation>
+    </message>
+    <message>
+        <source>tempo esgotado</source>
+        <translation>timed out</translation>
+    </message>
+    <message>
         <source>Atenção! Balança não localizada! Verifique se a Balança está ligada e conectada na Estação de Trabalho!!</source>
         <translation>Attention! Scale not found! Check that the scale is switched on and connected to the workstation!!</translation>
     </message>

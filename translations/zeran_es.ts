@@ -612,6 +612,18 @@
         <translation>No fue posible abrir el puerto de comunicación &quot;</translation>
     </message>
     <message>
+        <source>conexão recusada</source>
+        <translation>conexión rechazada</translation>
+    </message>
+    <message>
+        <source>host inacessível</source>
+        <translation>host inaccesible</translation>
+    </message>
+    <message>
+        <source>tempo esgotado</source>
+        <translation>tiempo agotado</translation>
+    </message>
+    <message>
         <source>Atenção! Balança não localizada! Verifique se a Balança está ligada e conectada na Estação de Trabalho!!</source>
         <translation>¡Atención! ¡Balanza no encontrada! ¡Verifique que la balanza esté encendida y conectada a la estación de trabajo!</translation>
     </message>

@@ -2,12 +2,15 @@
 #include "devices/rotinas.h"
 #include "devices/tbalanca.h"
 #include "host/core/guard.h"
+#include "host/core/language.h"
 #include "host/core/paths.h"
+#include "host/core/sqlquery.h"
 #include "tests/support/testsupport.h"
 #include "tools/scalesim/scalesim.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSerialPort>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -40,6 +43,17 @@ TParametrizacaoPeriferico balancaRede(quint16 porta)
     p.balancaIP = "127.0.0.1";
     p.balancaIpPorta = porta;
     return p;
+}
+
+// PORT.INI maps COM1 … COM20: the given numbers to these paths, the others to no device, so a
+// detection samples only the ports a test sets up.
+void mapearPortas(const QMap<int, QString>& portas)
+{
+    IniFile ini;
+    for (int n = 1; n <= 20; ++n)
+        ini.setValue("DISPOSITIVOS", QString("COM%1").arg(n),
+                     portas.value(n, QString("/dev/zeran-sem-porta-%1").arg(n)));
+    QVERIFY(ini.save(QDir(diretorioTrabalho()).filePath("PORT.INI")));
 }
 
 } // namespace
@@ -121,6 +135,8 @@ private slots:
         QVERIFY(!again.contains("PORTA", "y"));
         QCOMPARE(again.value("Outra", "Chave"), QString("C:\\TEMP\\x"));
         QCOMPARE(again.lines("PORTA"), QStringList{"COM1"});
+        // A line on its section's header stays there: the label printer's "[PORTA] X".
+        QVERIFY(ini.toText().startsWith("[PORTA] COM1\n"));
     }
 
     void diretorioDoUsuario()
@@ -177,6 +193,136 @@ private slots:
         QCOMPARE(port.flowControl(), QSerialPort::SoftwareControl);
     }
 
+    // The scale and the reader read only their own sections of PORT.INI. A bare "[PORTA] X" line
+    // (the label printer's) is never a port of theirs; a file of the old shared layout, with no
+    // section of theirs yet, still gives its port to both.
+    void portIniLeitura_data()
+    {
+        QTest::addColumn<QString>("conteudo"); // empty: no file
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<bool>("carrega");
+        QTest::addColumn<QString>("porta");
+        QTest::addColumn<int>("baud");
+        const int B = int(TipoLinha::Balanca), L = int(TipoLinha::Leitor);
+        const QString inicial = "/dev/zeran-inicial";
+        QTest::newRow("no file") << "" << B << false << inicial << 1200;
+        QTest::newRow("bare [PORTA] line, scale") << "[PORTA] COM1\n"
+                                                  << B << false << inicial << 1200;
+        QTest::newRow("bare [PORTA] line, reader") << "[PORTA] COM1\n"
+                                                   << L << false << inicial << 1200;
+        QTest::newRow("bare line under [PORTA]") << "[PORTA]\nCOM1\n"
+                                                 << B << false << inicial << 1200;
+        QTest::newRow("scale's section beside the bare line")
+            << "[PORTA] COM1\n[ComPortBalanca]\nPorta=/dev/ttyUSB3\nBaudRate=4800\n"
+            << B << true << "/dev/ttyUSB3" << 4800;
+        QTest::newRow("reader's section beside the scale's")
+            << "[ComPortBalanca]\nPorta=/dev/ttyUSB3\n[ComPortLeitor]\nPorta=/dev/ttyUSB4\n"
+               "BaudRate=2400\n"
+            << L << true << "/dev/ttyUSB4" << 2400;
+        QTest::newRow("the reader's section is not the scale's")
+            << "[ComPortLeitor]\nPorta=/dev/ttyUSB4\n"
+            << B << false << inicial << 1200;
+        QTest::newRow("a COM name through [DISPOSITIVOS]")
+            << "[DISPOSITIVOS]\nCOM3=/dev/ttyUSB7\n[ComPortLeitor]\nPorta=COM3\n"
+            << L << true << "/dev/ttyUSB7" << 1200;
+        QTest::newRow("old layout, scale") << "[PORTA]\nPorta=/dev/ttyUSB5\nBaudRate=9600\n"
+                                           << B << true << "/dev/ttyUSB5" << 9600;
+        QTest::newRow("old layout, reader") << "[PORTA]\nPorta=/dev/ttyUSB5\nBaudRate=9600\n"
+                                            << L << true << "/dev/ttyUSB5" << 9600;
+        QTest::newRow("old layout under the bare line") << "[PORTA] COM1\nPorta=/dev/ttyUSB5\n"
+                                                        << B << true << "/dev/ttyUSB5" << 1200;
+        QTest::newRow("own section over the old layout")
+            << "[PORTA]\nPorta=/dev/ttyUSB5\n[ComPortBalanca]\nPorta=/dev/ttyUSB6\n"
+            << B << true << "/dev/ttyUSB6" << 1200;
+        QTest::newRow("own section without a port")
+            << "[PORTA]\nPorta=/dev/ttyUSB5\n[ComPortBalanca]\nBaudRate=4800\n"
+            << B << false << inicial << 1200;
+    }
+    void portIniLeitura()
+    {
+        QFETCH(QString, conteudo);
+        QFETCH(int, tipo);
+        QFETCH(bool, carrega);
+        QFETCH(QString, porta);
+        QFETCH(int, baud);
+        if (!conteudo.isEmpty()) {
+            QFile file(QDir(diretorioTrabalho()).filePath("PORT.INI"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(conteudo.toUtf8());
+        }
+        QSerialPort port;
+        port.setPortName("/dev/zeran-inicial");
+        port.setBaudRate(1200);
+        QCOMPARE(carregarConfiguracaoPorta(&port, TipoLinha(tipo), QString(), "PORT.INI"), carrega);
+        QCOMPARE(port.portName(), QSerialPort(porta).portName());
+        QCOMPARE(port.baudRate(), baud);
+    }
+
+    // Closing the scale or the reader writes its own section and nothing else: the other's
+    // section, the label printer's line and the name mapping stay as they were.
+    void portIniFechamentoPreservaOutros_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::newRow("the scale closes") << int(TipoLinha::Balanca);
+        QTest::newRow("the reader closes") << int(TipoLinha::Leitor);
+    }
+    void portIniFechamentoPreservaOutros()
+    {
+        QFETCH(int, tipo);
+        const bool balanca = TipoLinha(tipo) == TipoLinha::Balanca;
+        const QString propria = componentePorta(TipoLinha(tipo));
+        const QString outra = componentePorta(balanca ? TipoLinha::Leitor : TipoLinha::Balanca);
+        const QString arquivo = QDir(diretorioTrabalho()).filePath("PORT.INI");
+        {
+            QFile file(arquivo);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QString("[DISPOSITIVOS]\nCOM9=/dev/ttyUSB9\n"
+                               "[PORTA] ETIQUETA\n"
+                               "[%1]\nPorta=/dev/ttyUSB1\nBaudRate=1200\n")
+                           .arg(outra)
+                           .toUtf8());
+        }
+        ScaleSimulator sim;
+        sim.setRate(0);
+        const QString pty = sim.openPty();
+        QSerialPort port;
+        if (balanca) {
+            QVERIFY(abrirPortaBalanca(&port, balancaSerial(pty)));
+        } else {
+            TParametrizacaoPeriferico p;
+            p.Parametrizado = true;
+            p.PortaComunicacaoLeitor = pty;
+            p.BitsSegundosLeitor = 9600;
+            p.BitsDadosLeitor = 8;
+            p.BitsParadaLeitor = 1;
+            QVERIFY(abrirPortaLeitor(&port, nullptr, p));
+        }
+        fecharPorta(&port);
+
+        IniFile ini;
+        QVERIFY(ini.load(arquivo));
+        QCOMPARE(ini.value(propria, "Porta"), pty);
+        QCOMPARE(ini.value(propria, "BaudRate"), QString("9600"));
+        QCOMPARE(ini.entries(outra), (QList<std::pair<QString, QString>>{{"Porta", "/dev/ttyUSB1"},
+                                                                         {"BaudRate", "1200"}}));
+        QCOMPARE(ini.lines("PORTA"), QStringList{"ETIQUETA"});
+        QVERIFY(ini.entries("PORTA").isEmpty());
+        QCOMPARE(ini.entries("DISPOSITIVOS"),
+                 (QList<std::pair<QString, QString>>{{"COM9", "/dev/ttyUSB9"}}));
+        QFile file(arquivo);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("\n[PORTA] ETIQUETA\n"));
+
+        // Each comes back from its own section.
+        QSerialPort propriaPorta, outraPorta;
+        QVERIFY(carregarConfiguracaoPorta(&propriaPorta, TipoLinha(tipo), QString(), "PORT.INI"));
+        QCOMPARE(propriaPorta.portName(), QSerialPort(pty).portName());
+        QVERIFY(carregarConfiguracaoPorta(
+            &outraPorta, balanca ? TipoLinha::Leitor : TipoLinha::Balanca, QString(), "PORT.INI"));
+        QCOMPARE(outraPorta.portName(), QString("ttyUSB1"));
+        QCOMPARE(outraPorta.baudRate(), 1200);
+    }
+
     // A scale on a pseudo-terminal: the port opens, frames cross the framer and become weights,
     // and closing stores the line settings for the next time.
     void balancaNoPseudoTerminal()
@@ -220,8 +366,8 @@ private slots:
         QVERIFY(!port.isOpen());
         IniFile ini;
         QVERIFY(ini.load(QDir(diretorioTrabalho()).filePath("PORT.INI")));
-        QCOMPARE(ini.value("PORTA", "Porta"), pty);
-        QCOMPARE(ini.value("PORTA", "BaudRate"), QString("9600"));
+        QCOMPARE(ini.value("ComPortBalanca", "Porta"), pty);
+        QCOMPARE(ini.value("ComPortBalanca", "BaudRate"), QString("9600"));
 
         // Without parameters the port comes back from the file, but an empty name opens nothing.
         QSerialPort other;
@@ -315,6 +461,68 @@ private slots:
         fecharPorta(&socket);
     }
 
+    // A quick series of scale changes: every opening's delayed connection belongs to it, so the
+    // socket ends on the last scale asked for and the earlier ones never see a connection.
+    void trocasRapidasDeBalanca_data()
+    {
+        QTest::addColumn<QString>("sequencia"); // a, b: open that scale; x: close
+        QTest::newRow("a then b") << "ab";
+        QTest::newRow("a, close, b") << "axb";
+        QTest::newRow("a, b, close, a, b") << "abxab";
+        QTest::newRow("b, a, close, b, close, a") << "baxbxa";
+    }
+    void trocasRapidasDeBalanca()
+    {
+        QFETCH(QString, sequencia);
+        ScaleSimulator a, b;
+        QVERIFY(a.listenTcp(QHostAddress::LocalHost, 0));
+        QVERIFY(b.listenTcp(QHostAddress::LocalHost, 0));
+        QTcpSocket socket;
+        for (const QChar c : sequencia) {
+            if (c == 'x')
+                fecharPorta(&socket);
+            else
+                abrirPortaBalanca(&socket, balancaRede((c == 'a' ? a : b).tcpPort()));
+        }
+        const ScaleSimulator& ultima = sequencia.endsWith('a') ? a : b;
+        const ScaleSimulator& outra = sequencia.endsWith('a') ? b : a;
+        QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::ConnectedState, 3000);
+        QCOMPARE(socket.peerPort(), ultima.tcpPort());
+        // Long past every earlier opening's pause: none of them acted late.
+        QTest::qWait(400);
+        QCOMPARE(socket.state(), QAbstractSocket::ConnectedState);
+        QCOMPARE(socket.peerPort(), ultima.tcpPort());
+        QCOMPARE(ultima.clientCount(), 1);
+        QCOMPARE(outra.clientCount(), 0);
+        fecharPorta(&socket);
+    }
+
+    // Closing cancels what the opening still had to do: the delayed connection and the
+    // connection check neither connect nor report nor prompt afterwards.
+    void fecharCancelaPassosPendentes()
+    {
+        ScaleSimulator sim;
+        QVERIFY(sim.listenTcp(QHostAddress::LocalHost, 0));
+        QTcpSocket socket;
+        abrirPortaBalanca(&socket, balancaRede(sim.tcpPort()));
+        std::optional<bool> ativo;
+        verificarConexaoBalanca(&socket, [&](bool a) { ativo = a; });
+        fecharPorta(&socket);
+        QTest::qWait(900);
+        QCOMPARE(socket.state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(sim.clientCount(), 0);
+        QVERIFY(!ativo.has_value());
+        QVERIFY(prompts().seen().isEmpty());
+
+        // A new opening after the close is unaffected by the cancelled one.
+        abrirPortaBalanca(&socket, balancaRede(sim.tcpPort()));
+        verificarConexaoBalanca(&socket, [&](bool a) { ativo = a; });
+        QTRY_VERIFY_WITH_TIMEOUT(ativo.has_value(), 3000);
+        QVERIFY(*ativo);
+        QCOMPARE(sim.clientCount(), 1);
+        fecharPorta(&socket);
+    }
+
     void balancaEmRedeAusente()
     {
         // A port that was just free: nobody listens there.
@@ -332,6 +540,94 @@ private slots:
         verificarConexaoBalanca(&socket, [&](bool a) { ativo = a; });
         QTRY_VERIFY_WITH_TIMEOUT(ativo.has_value(), 3000);
         QVERIFY(!*ativo);
+    }
+
+    // A failed check names its cause after the usual text, in the active language, and leaves
+    // the socket aborted: a refused connection, and one still under way when the check comes
+    // (a listener whose queue is full drops further requests, so the client keeps trying).
+    void balancaEmRedeFalhaComCausa_data()
+    {
+        QTest::addColumn<bool>("recusada");
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<QString>("esperado"); // %1: the TCP port
+        const QString pt = "Porta de Comunicação parametrizada \"127.0.0.1:%1\" não existe ou "
+                           "está indisponível.\n";
+        const QString en = "The configured communication port \"127.0.0.1:%1\" does not exist "
+                           "or is unavailable.\n";
+        const int portugues = int(Language::Portuguese), ingles = int(Language::English);
+        QTest::newRow("refused") << true << portugues << pt + "conexão recusada";
+        QTest::newRow("refused, English") << true << ingles << en + "connection refused";
+        QTest::newRow("still connecting") << false << portugues << pt + "tempo esgotado";
+        QTest::newRow("still connecting, English") << false << ingles << en + "timed out";
+    }
+    void balancaEmRedeFalhaComCausa()
+    {
+        QFETCH(bool, recusada);
+        QFETCH(int, idioma);
+        QFETCH(QString, esperado);
+        const auto portugues = qScopeGuard([] { clearLanguage(); });
+        setActiveLanguage(Language(idioma));
+
+        QTcpServer servidor;
+        QTcpSocket ocupante;
+        servidor.setListenBacklogSize(0);
+        QVERIFY(servidor.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = servidor.serverPort();
+        if (recusada) {
+            servidor.close();
+        } else {
+            servidor.pauseAccepting();
+            ocupante.connectToHost(QHostAddress::LocalHost, port);
+            QVERIFY(ocupante.waitForConnected(3000));
+        }
+
+        QTcpSocket socket;
+        abrirPortaBalanca(&socket, balancaRede(port));
+        prompts().answer("", QMessageBox::Ok);
+        std::optional<QAbstractSocket::SocketState> estado;
+        verificarConexaoBalanca(&socket, [&](bool ativo) {
+            QVERIFY(!ativo);
+            estado = socket.state();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(estado.has_value(), 3000);
+        QCOMPARE(prompts().texts(), QStringList{esperado.arg(port)});
+        QCOMPARE(*estado, QAbstractSocket::UnconnectedState);
+        // Aborted, not left to finish later behind the warning.
+        QTest::qWait(recusada ? 0 : 1200);
+        QCOMPARE(socket.state(), QAbstractSocket::UnconnectedState);
+    }
+
+    // Every socket error the operator can act on has words of its own; the rest have none here.
+    void causasDeFalhaDeConexao_data()
+    {
+        QTest::addColumn<int>("erro");
+        QTest::addColumn<QString>("portugues");
+        QTest::addColumn<QString>("ingles");
+        QTest::newRow("refused") << int(QAbstractSocket::ConnectionRefusedError)
+                                 << "conexão recusada"
+                                 << "connection refused";
+        QTest::newRow("unreachable") << int(QAbstractSocket::NetworkError) << "host inacessível"
+                                     << "host unreachable";
+        QTest::newRow("name not found")
+            << int(QAbstractSocket::HostNotFoundError) << "host inacessível"
+            << "host unreachable";
+        QTest::newRow("timed out") << int(QAbstractSocket::SocketTimeoutError) << "tempo esgotado"
+                                   << "timed out";
+        QTest::newRow("closed by the scale") << int(QAbstractSocket::RemoteHostClosedError) << ""
+                                             << "";
+        QTest::newRow("no error") << int(QAbstractSocket::UnknownSocketError) << ""
+                                  << "";
+    }
+    void causasDeFalhaDeConexao()
+    {
+        QFETCH(int, erro);
+        QFETCH(QString, portugues);
+        QFETCH(QString, ingles);
+        const auto erroSocket = QAbstractSocket::SocketError(erro);
+        const auto restaura = qScopeGuard([] { clearLanguage(); });
+        QCOMPARE(textoFalhaConexao(erroSocket), portugues);
+        setActiveLanguage(Language::English);
+        QCOMPARE(textoFalhaConexao(erroSocket), ingles);
     }
 
     void balancaEmRedeSemEndereco()
@@ -369,6 +665,139 @@ private slots:
         // The framer hears the port again once detection is over.
         packets.clear();
         QTRY_VERIFY(packets.count() > 0);
+    }
+
+    // Detections do not overlap: a second one, on the same port or another, is refused while the
+    // first runs. The first finds the scale on COM4 and its item is the only row written; the
+    // ports' signals are free again afterwards, and so is detection.
+    void deteccaoSimultaneaRecusada_data()
+    {
+        QTest::addColumn<bool>("mesmaPorta");
+        QTest::newRow("on the same port") << true;
+        QTest::newRow("on another port") << false;
+    }
+    void deteccaoSimultaneaRecusada()
+    {
+        QFETCH(bool, mesmaPorta);
+        test::TestDatabase banco;
+        if (!banco.ok())
+            return;
+        Query::execDirect(banco.db(), "INSERT INTO zeran_pcp.parametro_balanca"
+                                      " (id_parametro_balanca, codigo_empresa, estacao)"
+                                      " VALUES (900, 1, 'ESTACAO_T')");
+        Query::execDirect(banco.db(),
+                          "INSERT INTO zeran_pcp.parametro_balanca_item (id_parametro_balanca_item,"
+                          " id_parametro_balanca, padrao, porta, detectar_porta_serial)"
+                          " VALUES (9301, 900, 1, 'COM1', 1), (9302, 900, 0, 'COM2', 1)");
+        const auto portas = [&] {
+            Query q(banco.db(), "SELECT porta FROM zeran_pcp.parametro_balanca_item"
+                                " WHERE id_parametro_balanca = 900"
+                                " ORDER BY id_parametro_balanca_item");
+            QStringList out;
+            for (q.exec(); q.next();)
+                out << q.value(0).toString();
+            return out;
+        };
+        ScaleSimulator sim;
+        sim.setRate(50);
+        const QString pty = sim.openPty();
+        mapearPortas({{4, pty}});
+        const auto primeira = carregarParametrizacaoPeriferico(banco.db(), 1, "ESTACAO_T", 9301);
+        const auto segunda = carregarParametrizacaoPeriferico(banco.db(), 1, "ESTACAO_T", 9302);
+        QCOMPARE(primeira.detectar_porta_serial, qint16(1));
+
+        QSerialPort porta, outraPorta;
+        QSerialPort& portaDaSegunda = mesmaPorta ? porta : outraPorta;
+        std::optional<QString> achada, outraVez;
+        bool segundaConcluiu = false;
+        // From its own report on, the first detection leaves the way free: a detection started
+        // there runs, finds the scale where it is now recorded and writes nothing.
+        QVERIFY(detectarPortaSerial(banco.db(), primeira, &porta, [&](const QString& n) {
+            achada = n;
+            QVERIFY(detectarPortaSerial(
+                banco.db(), carregarParametrizacaoPeriferico(banco.db(), 1, "ESTACAO_T", 9301),
+                &porta, [&](const QString& m) { outraVez = m; }));
+        }));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("detection refused"));
+        QVERIFY(!detectarPortaSerial(banco.db(), segunda, &portaDaSegunda,
+                                     [&](const QString&) { segundaConcluiu = true; }));
+        QTRY_VERIFY_WITH_TIMEOUT(outraVez.has_value(), 5000);
+        QCOMPARE(*achada, QString("COM4"));
+        QCOMPARE(*outraVez, QString("COM4"));
+        QTest::qWait(500); // a second detection, had it run, would be over by now
+        QVERIFY(!segundaConcluiu);
+        QCOMPARE(portas(), (QStringList{"COM4", "COM2"}));
+        QVERIFY(!porta.signalsBlocked());
+        QVERIFY(!outraPorta.signalsBlocked());
+        QVERIFY(porta.isOpen());
+        QCOMPARE(porta.portName(), QSerialPort(pty).portName());
+        fecharPorta(&porta);
+    }
+
+    // A detection cut short by closing (or by opening the port again) stays cut short: it never
+    // reports nor prompts, the port's signals are free at once, and the next opening's frames
+    // reach the framer.
+    void deteccaoCanceladaPeloFechamento_data()
+    {
+        // Cut short before the first sample, while the configured port is sampled (124 ms at
+        // least), or once the detection has moved on to COM3, another silent port.
+        QTest::addColumn<QString>("quando");
+        QTest::addColumn<bool>("fecha");
+        QTest::newRow("closed at once") << "at once" << true;
+        QTest::newRow("closed while sampling") << "sampling" << true;
+        QTest::newRow("closed while sampling another port") << "on COM3" << true;
+        QTest::newRow("opened again while sampling") << "sampling" << false;
+        QTest::newRow("opened again while sampling another port") << "on COM3" << false;
+    }
+    void deteccaoCanceladaPeloFechamento()
+    {
+        QFETCH(QString, quando);
+        QFETCH(bool, fecha);
+        ScaleSimulator muda, outraMuda;
+        muda.setRate(0);
+        outraMuda.setRate(0);
+        const QString ptyMuda = muda.openPty();
+        const QString ptyOutraMuda = outraMuda.openPty();
+        ScaleSimulator sim;
+        sim.setRate(50);
+        sim.setWeight(4.2, true);
+        const QString pty = sim.openPty();
+        mapearPortas({{3, ptyOutraMuda}});
+
+        QSerialPort port;
+        Framer framer;
+        framer.setStartString("\x02");
+        framer.setStopString("\x03");
+        framer.setDevice(&port);
+        TParametrizacaoPeriferico p = balancaSerial(ptyMuda);
+        p.detectar_porta_serial = 1;
+        QVERIFY(abrirPortaBalanca(&port, p));
+        bool concluiu = false;
+        QVERIFY(detectarPortaSerial(QSqlDatabase(), p, &port,
+                                    [&](const QString&) { concluiu = true; }));
+        QVERIFY(port.signalsBlocked()); // the detection has the port's bytes to itself
+        if (quando == "sampling")
+            QTest::qWait(60);
+        else if (quando == "on COM3")
+            QTRY_COMPARE_WITH_TIMEOUT(port.portName(), QSerialPort(ptyOutraMuda).portName(), 3000);
+        if (fecha) {
+            fecharPorta(&port);
+            QVERIFY(!port.signalsBlocked());
+            QVERIFY(!port.isOpen());
+            // Left as the detection found it, not on a candidate.
+            QCOMPARE(port.portName(), QSerialPort(ptyMuda).portName());
+        }
+        QVERIFY(abrirPortaBalanca(&port, balancaSerial(pty)));
+        QVERIFY(!port.signalsBlocked());
+        QSignalSpy packets(&framer, &Framer::packet);
+        QTRY_VERIFY_WITH_TIMEOUT(packets.count() >= 2, 3000);
+        QCOMPARE(packets.last().at(0).toString(), QString::fromLatin1(sim.frame(4.2, true)));
+        QTest::qWait(400); // long enough for the whole detection to have run its course
+        QVERIFY(!concluiu);
+        QVERIFY(prompts().seen().isEmpty());
+        QVERIFY(port.isOpen());
+        QCOMPARE(port.portName(), QSerialPort(pty).portName());
+        fecharPorta(&port);
     }
 
     void amostraDePortaMuda()

@@ -73,11 +73,11 @@
     </message>
     <message>
         <source>Deseja excluir registro?</source>
-        <translation>Do you want to delete the record?</translation>
+        <translation>Do you delete record?</translation>
     </message>
     <message>
         <source>Dados alterados. Deseja gravar o registro?</source>
-        <translation>Data changed. Do you want to save the record?</translation>
+        <translation>Do you save record?</translation>
     </message>
     <message>
         <source>&amp;Novo</source>
@@ -432,20 +432,8 @@
         <translation>.:: Process Completed ::.</translation>
     </message>
     <message>
-        <source>Exportação concluída! <byte value="xd"/>Deseja visualizar a planilha?</source>
-        <translation>Export completed! <byte value="xd"/>Do you want to view the spreadsheet?</translation>
-    </message>
-    <message>
         <source>.:: Advertência ::.</source>
         <translation>.:: Warning ::.</translation>
-    </message>
-    <message>
-        <source>Não foi possível iniciar o Microsoft Excel ou o OpenOffice.<byte value="xd"/>Verifique se algum destes softwares estão instalado!</source>
-        <translation>Could not start Microsoft Excel or OpenOffice.<byte value="xd"/>Check that one of these programs is installed!</translation>
-    </message>
-    <message>
-        <source>O Arquivo informado já existe. <byte value="xd"/>Deseja sobrescrever o arquivo existente?</source>
-        <translation>The given File already exists. <byte value="xd"/>Do you want to overwrite the existing file?</translation>
     </message>
     <message>
         <source>Relatório exportado com sucesso</source>
@@ -630,6 +618,36 @@
     <message>
         <source>Não foi possível gerar o relatório.</source>
         <translation>The report could not be produced.</translation>
+    </message>
+    <message>
+        <source>Usuário sem permissão para alterar registros.</source>
+        <translation>User not allowed to change records.</translation>
+    </message>
+    <message>
+        <source>Exportação concluída! <byte value="xd"/>
+Deseja visualizar a planilha?</source>
+        <translation>Export completed! <byte value="xd"/>
+Do you want to view the spreadsheet?</translation>
+    </message>
+    <message>
+        <source>Não foi possível iniciar o Microsoft Excel ou o OpenOffice.<byte value="xd"/>
+Verifique se algum destes softwares estão instalado!</source>
+        <translation>Could not start Microsoft Excel or OpenOffice.<byte value="xd"/>
+Check that one of these programs is installed!</translation>
+    </message>
+    <message>
+        <source>O Arquivo informado já existe. <byte value="xd"/>
+Deseja sobrescrever o arquivo existente?</source>
+        <translation>The given File already exists. <byte value="xd"/>
+Do you want to overwrite the existing file?</translation>
+    </message>
+    <message>
+        <source>A conexão com o banco de dados foi perdida! A operação não foi realizada; tente novamente.</source>
+        <translation>The connection to the database was lost! The operation was not carried out; please try again.</translation>
+    </message>
+    <message>
+        <source>A linha de produção %1 não está disponível para o usuário %2.</source>
+        <translation>Production line %1 is not available to user %2.</translation>
     </message>
 </context>
 </TS>

@@ -73,11 +73,11 @@
     </message>
     <message>
         <source>Deseja excluir registro?</source>
-        <translation>¿Desea eliminar el registro?</translation>
+        <translation>Desea borrar el registro?</translation>
     </message>
     <message>
         <source>Dados alterados. Deseja gravar o registro?</source>
-        <translation>Datos modificados. ¿Desea guardar el registro?</translation>
+        <translation>Desea gravar el registro?</translation>
     </message>
     <message>
         <source>&amp;Novo</source>
@@ -432,20 +432,8 @@
         <translation>.:: Proceso Concluido ::.</translation>
     </message>
     <message>
-        <source>Exportação concluída! <byte value="xd"/>Deseja visualizar a planilha?</source>
-        <translation>¡Exportación concluida! <byte value="xd"/>¿Desea visualizar la hoja de cálculo?</translation>
-    </message>
-    <message>
         <source>.:: Advertência ::.</source>
         <translation>.:: Advertencia ::.</translation>
-    </message>
-    <message>
-        <source>Não foi possível iniciar o Microsoft Excel ou o OpenOffice.<byte value="xd"/>Verifique se algum destes softwares estão instalado!</source>
-        <translation>No fue posible iniciar Microsoft Excel u OpenOffice.<byte value="xd"/>¡Verifique si alguno de estos programas está instalado!</translation>
-    </message>
-    <message>
-        <source>O Arquivo informado já existe. <byte value="xd"/>Deseja sobrescrever o arquivo existente?</source>
-        <translation>El Archivo informado ya existe. <byte value="xd"/>¿Desea sobrescribir el archivo existente?</translation>
     </message>
     <message>
         <source>Relatório exportado com sucesso</source>
@@ -630,6 +618,36 @@
     <message>
         <source>Não foi possível gerar o relatório.</source>
         <translation>No fue posible generar el informe.</translation>
+    </message>
+    <message>
+        <source>Usuário sem permissão para alterar registros.</source>
+        <translation>Usuario sin permiso para modificar registros.</translation>
+    </message>
+    <message>
+        <source>Exportação concluída! <byte value="xd"/>
+Deseja visualizar a planilha?</source>
+        <translation>¡Exportación concluida! <byte value="xd"/>
+¿Desea ver la planilla?</translation>
+    </message>
+    <message>
+        <source>Não foi possível iniciar o Microsoft Excel ou o OpenOffice.<byte value="xd"/>
+Verifique se algum destes softwares estão instalado!</source>
+        <translation>No fue posible iniciar Microsoft Excel u OpenOffice.<byte value="xd"/>
+¡Verifique si alguno de estos programas está instalado!</translation>
+    </message>
+    <message>
+        <source>O Arquivo informado já existe. <byte value="xd"/>
+Deseja sobrescrever o arquivo existente?</source>
+        <translation>El archivo informado ya existe. <byte value="xd"/>
+¿Desea sobrescribir el archivo existente?</translation>
+    </message>
+    <message>
+        <source>A conexão com o banco de dados foi perdida! A operação não foi realizada; tente novamente.</source>
+        <translation>¡Se perdió la conexión con la base de datos! La operación no se realizó; inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>A linha de produção %1 não está disponível para o usuário %2.</source>
+        <translation>La línea de producción %1 no está disponible para el usuario %2.</translation>
     </message>
 </context>
 </TS>

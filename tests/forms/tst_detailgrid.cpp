@@ -3,7 +3,6 @@
 #include "host/core/guard.h"
 #include "host/core/sqlquery.h"
 #include "host/core/transaction.h"
-#include "host/session/library.h"
 #include "tests/support/testsupport.h"
 
 #include <QAction>

@@ -71,22 +71,22 @@ class TestLogin : public QObject
     bool liberar(const QString& usuario, const QString& digitada, QString* quem,
                  qint64* userCode = nullptr, Qt::Key tecla = Qt::Key_Return)
     {
-        prompts().answerDialog("F_LoginLiberacaoPesagemDesossa", QDialog::Accepted,
-                               [&](QDialog& d) {
-                                   auto& f = static_cast<TF_LoginLiberacaoPesagemDesossa&>(d);
-                                   f.show(); // FormActivate
-                                   QVERIFY(QTest::qWaitForWindowActive(&f));
-                                   QCOMPARE(f.Edit1->text(), QStringLiteral("OPERADOR"));
-                                   QCOMPARE(QApplication::focusWidget(), f.Edit2);
-                                   if (!usuario.isNull())
-                                       fillFields(f, {{"Edit1", usuario}});
-                                   fillFields(f, {{"Edit2", digitada}});
-                                   pressKey(f, "Edit2", tecla);
-                                   QVERIFY(!f.isVisible());
-                                   QVERIFY(f.Edit2->text().isEmpty());
-                                   if (userCode)
-                                       *userCode = f.UserCode;
-                               });
+        const auto digitar = [&](QDialog& d) {
+            auto& f = static_cast<TF_LoginLiberacaoPesagemDesossa&>(d);
+            f.show(); // FormActivate
+            QVERIFY(QTest::qWaitForWindowActive(&f));
+            QCOMPARE(f.Edit1->text(), QStringLiteral("OPERADOR"));
+            QCOMPARE(QApplication::focusWidget(), f.Edit2);
+            if (!usuario.isNull())
+                fillFields(f, {{"Edit1", usuario}});
+            fillFields(f, {{"Edit2", digitada}});
+            pressKey(f, "Edit2", tecla);
+            QVERIFY(!f.isVisible());
+            QVERIFY(f.Edit2->text().isEmpty());
+            if (userCode)
+                *userCode = f.UserCode;
+        };
+        prompts().answerDialog("F_LoginLiberacaoPesagemDesossa", QDialog::Accepted, digitar);
         return liberarComLogin(nullptr, quem);
     }
 

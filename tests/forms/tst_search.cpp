@@ -3,7 +3,6 @@
 #include "host/core/guard.h"
 #include "host/core/sqlquery.h"
 #include "host/core/transaction.h"
-#include "host/session/library.h"
 #include "tests/support/testsupport.h"
 
 #include <QCheckBox>
@@ -14,7 +13,6 @@
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QToolButton>
-#include <memory>
 
 using namespace zeran;
 using zeran::test::LibraryFixture;

@@ -351,13 +351,13 @@ private slots:
         TF_MensagensPesagemDesossa f(Cancelou, [&](const QString& quem) { gravados << quem; });
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
-        prompts().answerDialog("F_LoginLiberacaoPesagemDesossa", QDialog::Accepted,
-                               [&](QDialog& d) {
-                                   auto& login = static_cast<TF_LoginLiberacaoPesagemDesossa&>(d);
-                                   QCOMPARE(login.parentWidget(), &f);
-                                   login.Conected = liberado;
-                                   login.LiberadoPor = liberado ? "SUPERVISOR" : "";
-                               });
+        const auto responder = [&](QDialog& d) {
+            auto& login = static_cast<TF_LoginLiberacaoPesagemDesossa&>(d);
+            QCOMPARE(login.parentWidget(), &f);
+            login.Conected = liberado;
+            login.LiberadoPor = liberado ? "SUPERVISOR" : "";
+        };
+        prompts().answerDialog("F_LoginLiberacaoPesagemDesossa", QDialog::Accepted, responder);
         f.B_Continuar->click();
         QCOMPARE(f.isVisible(), !liberado);
         QCOMPARE(Cancelou, false);

@@ -49,7 +49,8 @@ struct LibraryOptions
     // The library-wide dialogs DBSync creates.
     bool searchDialogs = false;
     bool errorDialog = false;
-    // Failures at the event boundary go to errors() instead of a dialog or a message.
+    // Failures at the event boundary go to errors() instead of a dialog or a message (also when
+    // the error dialog is installed: the recorder comes after it).
     bool recordErrors = false;
     // False for windows and devices that need no database: no clone, no session.
     bool database = true;
@@ -100,9 +101,9 @@ private:
 
     // Destroyed bottom-up: the prompter (unused answers fail the test), the recorders, the
     // library, the database.
+    bool m_ok = false;
     std::optional<TestDatabase> m_database;
     std::optional<Session> m_library;
-    bool m_ok = false;
     SoundRecorder m_sounds;
     std::optional<ErrorRecorder> m_errors;
     ScriptedPrompter m_prompts;

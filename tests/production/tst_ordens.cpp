@@ -5,7 +5,6 @@
 #include "host/core/sqlquery.h"
 #include "host/core/transaction.h"
 #include "host/session/datamodule.h"
-#include "host/session/library.h"
 #include "production/ordens.h"
 #include "tests/support/testsupport.h"
 

@@ -1,7 +1,5 @@
-#include "forms/login.h"
 #include "host/core/errors.h"
 #include "host/core/guard.h"
-#include "host/core/paths.h"
 #include "host/core/sqlquery.h"
 #include "host/session/datamodule.h"
 #include "host/session/library.h"
@@ -14,9 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFile>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>

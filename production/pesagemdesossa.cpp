@@ -398,13 +398,16 @@ ContextoEstacao TF_PesagemDesossa::contexto() const
     return c;
 }
 
+QSqlRecord TF_PesagemDesossa::processoSelecionado() const
+{
+    return m_porEtapas ? m_processos.value(cmbProcessos->currentIndex()) : QSqlRecord();
+}
+
 FiltroOrdens TF_PesagemDesossa::filtroAtual() const
 {
-    const QSqlRecord processo =
-        m_porEtapas ? m_processos.value(cmbProcessos->currentIndex()) : QSqlRecord();
     return filtroOrdens(
         linhaAtual(), AdrockDateTimeEdit1->date(), LocalProducao, NomeTerminal, m_parametros,
-        processo,
+        processoSelecionado(),
         {chkProgramada->isChecked(), chkIniciado->isChecked(), chkEncerrada->isChecked()});
 }
 
@@ -567,14 +570,12 @@ void TF_PesagemDesossa::B_LocalizaClick()
     Q_PesagemDesossa->carregar(pesquisarOrdens(db, filtro), m_industrializado);
     m_filtro = filtro;
     m_linhaPesquisada = linha;
-    m_processoPesquisado =
-        m_porEtapas ? m_processos.value(cmbProcessos->currentIndex()) : QSqlRecord();
+    m_processoPesquisado = processoSelecionado();
     Q_PesagemDesossaAfterOpen();
     selecionarPrimeira();
 
     btnIniciar->setEnabled(Q_PesagemDesossa->ordens() > 0);
 
-    parametro_balanca = false;
     m_parametroBalanca = lerParametroBalanca(db, empresa, NomeTerminal);
     Q_Parametro_BalancaAfterOpen();
     parametro_balanca = !m_parametroBalanca.isEmpty();

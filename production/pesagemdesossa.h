@@ -104,6 +104,7 @@ protected:
 
 private:
     void dateCheck();
+    QSqlRecord processoSelecionado() const; // the combo's process on a line with stages
     void aplicarColunas();
     void selecionarPrimeira();
     [[noreturn]] void erroLocalProducao();

@@ -23,16 +23,9 @@ pg_conn* pgConnection(const QSqlDatabase& db)
 }
 
 namespace {
-// The connection is gone: the server has rolled back whatever was open on it.
-bool connectionGone(const QSqlDatabase& db)
-{
-    PGconn* conn = pgConnection(db);
-    return conn && PQstatus(conn) != CONNECTION_OK;
-}
-
 [[noreturn]] void raiseEndError(QSqlDatabase& handle, const char* statement)
 {
-    if (connectionGone(handle))
+    if (connectionLost(handle))
         throw DatabaseError(QStringLiteral("no connection to the server"), QStringLiteral("08003"),
                             QString::fromLatin1(statement));
     raiseSqlError(handle.lastError(), QString::fromLatin1(statement));
@@ -46,6 +39,12 @@ PGTransactionStatusType transactionStatus(const QSqlDatabase& db)
     return PQtransactionStatus(conn);
 }
 } // namespace
+
+bool connectionLost(const QSqlDatabase& db)
+{
+    PGconn* conn = pgConnection(db);
+    return conn && PQstatus(conn) != CONNECTION_OK;
+}
 
 bool inTransaction(const QSqlDatabase& db)
 {
@@ -138,7 +137,7 @@ void Savepoint::release()
 void Savepoint::rollback()
 {
     m_done = true;
-    if (connectionGone(m_db))
+    if (connectionLost(m_db))
         return; // nothing left to undo: the server ended the whole transaction
     Query::execDirect(m_db, QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name);
     Query::execDirect(m_db, QStringLiteral("RELEASE SAVEPOINT ") + m_name);
@@ -194,7 +193,7 @@ void Transaction::commit()
 void Transaction::rollback()
 {
     m_done = true;
-    if (m_generation != sessionGeneration(m_db) || connectionGone(m_db))
+    if (m_generation != sessionGeneration(m_db) || connectionLost(m_db))
         return; // the server rolled it back when the connection was lost
     if (m_savepoint) {
         m_savepoint->rollback();

@@ -24,6 +24,9 @@ pg_conn* pgConnection(const QSqlDatabase& db);
 // the host or by plain SQL counts too). Error when the session is not a PostgreSQL connection:
 // guessing "none" would let a Transaction commit somebody else's work.
 bool inTransaction(const QSqlDatabase& db);
+// True when the connection is gone, or half-way through a failed re-establishment: asks libpq's
+// status, no round trip. False for a connection that is not PostgreSQL's.
+bool connectionLost(const QSqlDatabase& db);
 // True when an error has aborted the open transaction: every statement fails until it is rolled
 // back, so nothing (not even an error's translation) can run on the session now.
 bool transactionAborted(const QSqlDatabase& db);

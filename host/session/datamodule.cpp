@@ -50,11 +50,11 @@ void TDataModule_Library::SetEmpresa(double codigo_empresa)
 
 void TDataModule_Library::ensureSession()
 {
-    if (!m_setupPending && !sessionLost(Database1))
+    if (!m_setupPending && !connectionLost(Database1))
         return;
     if (openTransactions(Database1) > 0)
         return;
-    if (sessionLost(Database1)) {
+    if (connectionLost(Database1)) {
         m_setupPending = true;
         reconnectSession(Database1);
     }

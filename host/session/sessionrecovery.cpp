@@ -64,12 +64,6 @@ SessionSetup captureSessionSetup(const QSqlDatabase& db)
     return s;
 }
 
-bool sessionLost(const QSqlDatabase& db)
-{
-    PGconn* conn = pgConnection(db);
-    return conn && PQstatus(conn) != CONNECTION_OK;
-}
-
 void reconnectSession(const QSqlDatabase& db, std::chrono::milliseconds bound)
 {
     PGconn* conn = pgConnection(db);

@@ -28,9 +28,6 @@ struct SessionSetup
 
 SessionSetup captureSessionSetup(const QSqlDatabase& db);
 
-// True when the connection is gone or half-way through a failed re-establishment.
-bool sessionLost(const QSqlDatabase& db);
-
 // Re-establishes a lost connection within bound, as Qt's driver left it at open. Raises the
 // lost-connection DatabaseError (SQLSTATE 08001) when the server cannot be reached in time:
 // the caller's action fails with the usual message and the next action tries again.

@@ -21,21 +21,6 @@ using zeran::test::LibraryFixture;
 using zeran::test::LibraryOptions;
 using zeran::test::PgProxy;
 
-namespace {
-
-// What the host set up on its session before handing it over, as the session answers it.
-QStringList estado(const QSqlDatabase& db)
-{
-    Query q(db, "select current_user::text, pkg_zeran.get_empresa()::text, "
-                "current_setting('DateStyle'), current_setting('lc_numeric')");
-    q.exec();
-    q.next();
-    return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-            q.value(3).toString()};
-}
-
-} // namespace
-
 class TestSessionRecovery : public QObject
 {
     Q_OBJECT
@@ -104,7 +89,7 @@ private slots:
     {
         QSqlDatabase host = sessaoDoHost("host");
         syncWithHost(host);
-        const QStringList antes = estado(database());
+        const QStringList antes = zeran::test::sessionSetupAnswers(database());
         QCOMPARE(antes, QStringList({"zeran_user", "1", "SQL, DMY", "C"}));
         derrubar(host);
 
@@ -116,7 +101,7 @@ private slots:
 
         // The next one finds the session back, as the host had set it up.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("re-establishing"));
-        QVERIFY(acao([&] { QCOMPARE(estado(database()), antes); }));
+        QVERIFY(acao([&] { QCOMPARE(zeran::test::sessionSetupAnswers(database()), antes); }));
         QCOMPARE(errors.size(), 1);
         // The host's own handle is the same session: it works again too.
         QCOMPARE(Query(host, "select 2").scalar().toInt(), 2);
@@ -152,9 +137,9 @@ private slots:
             Transaction tr(database());
             derrubar(host);
             QVERIFY_THROWS_EXCEPTION(DatabaseError, Query(host, "select 1").exec());
-            QVERIFY(sessionLost(host));
+            QVERIFY(connectionLost(host));
             database(); // a helper inside the action: the session stays as it is
-            QVERIFY(sessionLost(host));
+            QVERIFY(connectionLost(host));
             tr.commit();
         }));
         QCOMPARE(errors, QStringList{TF_Erro::textoConexaoPerdida()});

@@ -476,14 +476,7 @@ private slots:
         QFETCH(QString, acao);
         installErrorDialog();
         const auto semDialogo = qScopeGuard([] { releaseErrorDialog(); });
-        const auto estado = [] {
-            Query q(database(), "select current_user::text, pkg_zeran.get_empresa()::text, "
-                                "current_setting('DateStyle'), current_setting('lc_numeric')");
-            q.exec();
-            q.next();
-            return QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                               q.value(3).toString()};
-        };
+        const auto estado = [] { return zeran::test::sessionSetupAnswers(database()); };
         auto w = abrir();
         selecionarOrdem(*w, 1);
         const QStringList antes = estado();

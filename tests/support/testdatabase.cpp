@@ -122,4 +122,15 @@ TestDatabase::~TestDatabase()
         qWarning("test database %s not dropped: %s", qPrintable(m_name), qPrintable(error));
 }
 
+QStringList sessionSetupAnswers(const QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("select current_user::text, pkg_zeran.get_empresa()::text, "
+                               "current_setting('DateStyle'), current_setting('lc_numeric')")) ||
+        !q.next())
+        return {q.lastError().text()};
+    return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+            q.value(3).toString()};
+}
+
 } // namespace zeran::test

@@ -13,6 +13,10 @@
 
 namespace zeran::test {
 
+// What a re-established session must answer as before: current_user, the company
+// (pkg_zeran.get_empresa), DateStyle and lc_numeric.
+QStringList sessionSetupAnswers(const QSqlDatabase& db);
+
 class TestDatabase
 {
 public:

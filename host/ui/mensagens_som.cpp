@@ -63,6 +63,32 @@ SomErroPlayer& player()
     return g_player ? *g_player : audioPlayer();
 }
 
+QString arquivoSom(const QString& setting, const QString& shipped)
+{
+    QFile file(configFile(setting));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return shipped;
+    const QString path = QString::fromUtf8(file.readLine()).trimmed();
+    if (path.isEmpty())
+        return shipped;
+    // A relative path is taken from the settings folder, never from the host's working folder.
+    return QDir(configDir()).absoluteFilePath(path);
+}
+
+void tocarSom(const QString& file)
+{
+    try {
+        if (QFileInfo(file).isFile())
+            player().tocar(file);
+        else
+            player().beep();
+    } catch (const std::exception& e) {
+        qCInfo(lcSom) << "sound failed:" << e.what();
+    } catch (...) {
+        qCInfo(lcSom) << "sound failed";
+    }
+}
+
 } // namespace
 
 QString somErroPadrao()
@@ -72,29 +98,27 @@ QString somErroPadrao()
 
 QString arquivoSomErro()
 {
-    QFile setting(configFile(QStringLiteral("som_erro")));
-    if (!setting.open(QIODevice::ReadOnly | QIODevice::Text))
-        return somErroPadrao();
-    const QString path = QString::fromUtf8(setting.readLine()).trimmed();
-    if (path.isEmpty())
-        return somErroPadrao();
-    // A relative path is taken from the settings folder, never from the host's working folder.
-    return QDir(configDir()).absoluteFilePath(path);
+    return arquivoSom(QStringLiteral("som_erro"), somErroPadrao());
 }
 
 void SomErro()
 {
-    try {
-        const QString file = arquivoSomErro();
-        if (QFileInfo(file).isFile())
-            player().tocar(file);
-        else
-            player().beep();
-    } catch (const std::exception& e) {
-        qCInfo(lcSom) << "error sound failed:" << e.what();
-    } catch (...) {
-        qCInfo(lcSom) << "error sound failed";
-    }
+    tocarSom(arquivoSomErro());
+}
+
+QString somOkPadrao()
+{
+    return QStringLiteral(":/zeran/sounds/ok.wav");
+}
+
+QString arquivoSomOk()
+{
+    return arquivoSom(QStringLiteral("som_ok"), somOkPadrao());
+}
+
+void SomOk()
+{
+    tocarSom(arquivoSomOk());
 }
 
 SomErroPlayer* setSomErroPlayer(SomErroPlayer* p)

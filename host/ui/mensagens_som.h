@@ -1,6 +1,6 @@
 #pragma once
-// The error sound of the operator's messages. The station is loud and the operator stands away
-// from the screen, so a refusal is heard as well as shown.
+// The error and OK sounds of the operator's messages. The station is loud and the operator stands
+// away from the screen, so a refusal is heard as well as shown.
 //
 // Which file plays is a setting: the file "som_erro" in the library's settings folder holds the
 // path of a wave file. Without the setting the sound shipped inside the library plays; when the
@@ -27,6 +27,12 @@ QString arquivoSomErro();
 
 // SomErro: the configured file when it exists, the system beep otherwise. Never throws.
 void SomErro();
+
+// The station's OK sound (a weighing accepted) works the same way: the setting "som_ok", the
+// shipped ok.wav, the beep when the named file is missing.
+QString somOkPadrao();
+QString arquivoSomOk();
+void SomOk();
 
 // Replaces the player (not owned); nullptr restores the audio player. Returns the previous one.
 // Tests install a recorder, so no audio device is needed.

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes erro.wav, the shipped error sound: two short falling tones, 16-bit mono at 11025 Hz.
+"""Writes the shipped sounds, 16-bit mono at 11025 Hz: erro.wav, two short falling tones (a
+refusal), and ok.wav, one short rising pair (a weighing accepted).
 
 A plain square-ish tone carries over the noise of a deboning room better than a pure sine, so a
 few odd harmonics are mixed in; short fades avoid clicks."""
@@ -27,10 +28,14 @@ def silence(seconds):
     return [0] * int(RATE * seconds)
 
 
-samples = tone(988, 0.14) + silence(0.04) + tone(659, 0.20)
-path = sys.argv[1] if len(sys.argv) > 1 else "erro.wav"
-with wave.open(path, "wb") as w:
-    w.setnchannels(1)
-    w.setsampwidth(2)
-    w.setframerate(RATE)
-    w.writeframes(struct.pack("<%dh" % len(samples), *samples))
+def write(path, samples):
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(struct.pack("<%dh" % len(samples), *samples))
+
+
+folder = sys.argv[1] if len(sys.argv) > 1 else "."
+write(folder + "/erro.wav", tone(988, 0.14) + silence(0.04) + tone(659, 0.20))
+write(folder + "/ok.wav", tone(784, 0.07, 0.45) + silence(0.02) + tone(1175, 0.10, 0.45))

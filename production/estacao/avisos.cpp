@@ -1,0 +1,57 @@
+#include "production/estacao/avisos.h"
+
+#include "host/core/dialogs.h"
+#include "host/ui/mensagens.h"
+#include "host/ui/mensagens_som.h"
+#include "production/estacao/estado.h"
+
+#include <QCoreApplication>
+
+namespace zeran {
+
+namespace {
+QString tr(const char* texto)
+{
+    return QCoreApplication::translate("zeran::Avisos", texto);
+}
+} // namespace
+
+void Avisos::preparar()
+{
+    if (antesDeMostrar)
+        antesDeMostrar();
+}
+
+void Avisos::mensagemLinha(const QString& texto, int tamanhoFonte)
+{
+    preparar();
+    MostraMensagemLinhas(texto, tamanhoFonte);
+}
+
+void Avisos::recusar(const QString& texto, int tamanhoFonte)
+{
+    m_estado.v_erro = true;
+    mensagemLinha(texto, tamanhoFonte);
+}
+
+void Avisos::erro(const QString& texto)
+{
+    preparar();
+    ask({PromptKind::Error, tr("Erro"), texto, QMessageBox::Ok, QMessageBox::Ok, nullptr});
+}
+
+void Avisos::atencao(const QString& texto)
+{
+    preparar();
+    warn(tr("Atenção"), texto);
+}
+
+void Avisos::TocarSom(int Tipo)
+{
+    if (Tipo != 0)
+        SomErro();
+    else
+        SomOk();
+}
+
+} // namespace zeran

@@ -1,0 +1,68 @@
+#pragma once
+// The station's devices: the scale ports or socket of this terminal (FListaDeBalanca) with the
+// scale's framer, and the reader's serial port with its own. cmbBalancaClick: cmbBalanca, and
+// ajustarComboBalanca at the opening and at every mode change. abrirLeitorSerial: the opening and
+// the mode changes. fecharLeitor: FormClose. fecharTudo: FormDestroy and the destructor.
+//
+// Readings are not interpreted here: framed messages leave as signals, for the weight and the
+// label reading to take.
+
+#include "devices/framer.h"
+#include "devices/tbalanca.h"
+#include "production/estacao/nucleo.h"
+
+#include <QObject>
+#include <QPointer>
+#include <vector>
+
+class QSerialPort;
+class QTcpSocket;
+
+namespace zeran {
+
+namespace dispositivos::sql {
+extern const char* const qryBalanca;
+extern const char* const criarListaBalancas;
+} // namespace dispositivos::sql
+
+class DispositivosEstacao : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DispositivosEstacao(Nucleo& nucleo, QObject* parent = nullptr);
+    ~DispositivosEstacao() override;
+
+    // Opening, step 5, in its order (the scale list first, see the .cpp).
+    void abrirQryBalanca(); // qryBalanca into the state; cmbBalanca on its first row
+    void ajustarComboBalanca();
+    void carregarParametrizacao(); // parametroPeriferico of the chosen item; framer delimiters
+    void abrirLeitorSerial();
+    void criarListaBalancas();
+    void cmbBalancaClick();
+    void conectarBalanca();
+    void configurarBalancaGenerica();
+
+    void fecharLeitor(); // the reader port, when TipoLeitor is "S"
+    void fecharTudo();   // every port and socket; pending timed steps cancelled
+
+    QObject* balancaDaLista(int indice) const;
+    int quantidadeBalancas() const { return static_cast<int>(FListaDeBalanca.size()); }
+
+    TBalanca objBalanca;
+    Framer ComDataPacketBalanca;
+    Framer DataPacketLeitor;
+    QPointer<QSerialPort> ComPortBalanca; // the chosen serial scale's port (one of the list)
+    QPointer<QTcpSocket> ssClientBalanca;
+    QPointer<QSerialPort> ComPortLeitor;
+
+signals:
+    void pacoteBalanca(const QString& mensagem); // a framed serial scale message
+    void mensagemSocket(const QString& texto);   // text received from the scale socket
+    void codigoLeitor(const QString& codigo);    // a framed reader message
+
+private:
+    Nucleo& n;
+    std::vector<QPointer<QObject>> FListaDeBalanca;
+};
+
+} // namespace zeran

@@ -1,0 +1,26 @@
+#include "production/estacao/estacaopesagem.h"
+
+namespace zeran {
+
+EstacaoPesagem::EstacaoPesagem(const ContextoEstacao& c, QObject* parent)
+    : QObject(parent)
+    , contexto(c)
+{
+    avisos.antesDeMostrar = [this] { emit alterado(); };
+    preencherCliques();
+}
+
+EstacaoPesagem::~EstacaoPesagem()
+{
+    // The ports go before the state they report into.
+    dispositivos.fecharTudo();
+}
+
+void EstacaoPesagem::preencherCliques()
+{
+    cliques.Edit3Exit = [this] { produtoLote.Edit3Exit(); };
+    cliques.Edit4Exit = [this] { produtoLote.Edit4Exit(); };
+    cliques.cmbBalancaClick = [this] { dispositivos.cmbBalancaClick(); };
+}
+
+} // namespace zeran

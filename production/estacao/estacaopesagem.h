@@ -1,0 +1,51 @@
+#pragma once
+// The weighing station without its window: the state, the table of handlers and the concerns,
+// declared in the order they depend on each other (each may call only those above it; calls
+// upwards and sideways go through the table). The window owns one and renders its state after
+// every handler and on alterado().
+
+#include "production/contextoestacao.h"
+#include "production/estacao/abertura.h"
+#include "production/estacao/avisos.h"
+#include "production/estacao/cliques.h"
+#include "production/estacao/dispositivosestacao.h"
+#include "production/estacao/estado.h"
+#include "production/estacao/nucleo.h"
+#include "production/estacao/ordemestacao.h"
+#include "production/estacao/pesotaras.h"
+#include "production/estacao/produtolote.h"
+#include "production/estacao/totais.h"
+
+#include <QObject>
+
+namespace zeran {
+
+class EstacaoPesagem : public QObject
+{
+    Q_OBJECT
+public:
+    explicit EstacaoPesagem(const ContextoEstacao& contexto, QObject* parent = nullptr);
+    ~EstacaoPesagem() override;
+
+    ContextoEstacao contexto;
+    Estado estado;
+    Cliques cliques;
+    Avisos avisos{estado};
+    Nucleo nucleo{contexto, estado, cliques, avisos};
+    OrdemEstacao ordem{nucleo};
+    Totais totais{nucleo};
+    DispositivosEstacao dispositivos{nucleo};
+    PesoTaras pesoTaras{nucleo};
+    ProdutoLote produtoLote{nucleo, ordem, totais, pesoTaras};
+    Abertura abertura{nucleo, ordem, totais, dispositivos, pesoTaras};
+
+signals:
+    // The state changed outside a forwarded handler (a device, a timer), or a message is about
+    // to open over the station: render.
+    void alterado();
+
+private:
+    void preencherCliques();
+};
+
+} // namespace zeran

@@ -1,0 +1,41 @@
+#include "tests/production/estacao/estacaofixture.h"
+
+#include "host/core/sqlquery.h"
+
+#include <QTest>
+
+namespace zeran::test {
+
+EstacaoFixture::EstacaoFixture(const OpcoesEstacao& opcoes)
+{
+    m_biblioteca.emplace(opcoes.biblioteca);
+    if (!m_biblioteca->ok())
+        return;
+    recarregarContexto(opcoes.origem);
+    m_ok = contexto.valido();
+    if (!m_ok)
+        QTest::qFail("the demo order is not in the list's context", __FILE__, __LINE__);
+}
+
+void EstacaoFixture::exec(const QString& sql, const QVariantMap& valores)
+{
+    Query q(m_biblioteca->db(), sql);
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        q.bind(it.key(), it.value());
+    q.exec();
+}
+
+QVariant EstacaoFixture::scalar(const QString& sql, const QVariantMap& valores)
+{
+    Query q(m_biblioteca->db(), sql);
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        q.bind(it.key(), it.value());
+    return q.scalar();
+}
+
+void EstacaoFixture::recarregarContexto(const OrigemContexto& origem)
+{
+    contexto = contextoDoBanco(m_biblioteca->session(), origem);
+}
+
+} // namespace zeran::test

@@ -26,8 +26,9 @@ public:
     Abertura& operator=(const Abertura&) = delete;
 
     void FormCreate();
-    // The showing. Error (nothing opened) when the list's order is no longer started.
-    void FormShow();
+    // The showing. False, after telling the operator and before any device is opened, when the
+    // list's order is no longer started: the station closes.
+    bool FormShow();
     void FormCloseQuery();
     void FormClose();
     void FormDestroy();

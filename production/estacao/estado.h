@@ -45,6 +45,7 @@ struct Exibicao
     QColor corFonte;               // invalid: the style's
     QColor corFundo;               // invalid: the style's
     int esquerda = -1;             // -1: where the layout puts it
+    double maximo = 0; // a spin box's or number edit's upper bound; 0: the control's own
 
     void mostrar(bool v) { visivel = v; }
     void habilitar(bool h) { habilitado = h; }
@@ -71,24 +72,28 @@ struct Exibicao
 // Every component whose looks a handler changes, by the name it has in the window.
 #define ZERAN_COMPONENTES_ESTACAO(X)                                                               \
     X(B_ConfLeitor)                                                                                \
-    X(b_Impressora) X(btnRetornarMateriaPrima) X(B_CarregarGRF) X(cmbOrdemProducao)                \
-        X(txtOrdemProducao) X(lblTerminal) X(txtTerminal) X(Edit3) X(Label13) X(SpeedButton1)      \
-            X(Edit4) X(Label16) X(SpeedButton12) X(Label24) X(cxRadioGroup1) X(cmbBalanca) X(      \
-                lblBalanca) X(Panel9) X(Label8) X(Label19) X(Label22) X(lblAguardandoPesagem)      \
-                X(Panel3) X(pnlTaraGancheira) X(NumEdit1) X(cbGancheira) X(SpinGancheira) X(       \
-                    edtTaraGancheira) X(chkBalancim) X(edtTaraBalancim) X(pnlRecipienteIndustrial) \
-                    X(cmbRecipienteIndustrial) X(edtVaras) X(GroupBox2) X(Edit1) X(Edit2)          \
-                        X(pnlQtdManual) X(nEdtQtdManual) X(pnlDadosEspecie) X(DBLookupComboBox1)   \
-                            X(DBLookupComboBox2) X(DBLookupComboBox3) X(B_Confirma) X(b_Liga) X(   \
-                                CheckBox1) X(ChkPesagemManual) X(Panel_Etiqueta) X(Edit6)          \
-                                X(CheckBox2) X(btnOp) X(Panel_Enderecamento) X(DBLookupComboBox4)  \
-                                    X(pnlMensagem) X(lblMensagem) X(Label28) X(pnlTotalOP)         \
-                                        X(pnlTotalProduto) X(pnlTotalDIA) X(SpeedButton10)         \
-                                            X(SpeedButton9) X(SpeedButton8) X(SpeedButton7)        \
-                                                X(SpeedButton6) X(SpeedButton5) X(SpeedButton4)    \
-                                                    X(SpeedButton2) X(SpeedButton11)               \
-                                                        X(btnEstornarEtiquetas) X(SpeedButton13)   \
-                                                            X(pnlParar) X(b_parar)
+    X(b_Impressora)                                                                                \
+    X(btnRetornarMateriaPrima)                                                                     \
+    X(B_CarregarGRF) X(cmbOrdemProducao) X(txtOrdemProducao) X(lblTerminal) X(txtTerminal)         \
+        X(Edit3) X(Label13) X(SpeedButton1) X(Edit4) X(Label16) X(SpeedButton12) X(Label24) X(     \
+            cxRadioGroup1) X(cmbBalanca) X(lblBalanca) X(Panel9) X(Label8) X(Label19) X(Label22)   \
+            X(lblAguardandoPesagem) X(Panel3) X(pnlTaraGancheira) X(NumEdit1) X(cbGancheira)       \
+                X(SpinGancheira) X(edtTaraGancheira) X(chkBalancim) X(edtTaraBalancim)             \
+                    X(pnlRecipienteIndustrial) X(cmbRecipienteIndustrial) X(edtVaras) X(GroupBox2) \
+                        X(Edit1) X(Edit2) X(pnlQtdManual) X(nEdtQtdManual) X(pnlDadosEspecie)      \
+                            X(DBLookupComboBox1) X(DBLookupComboBox2) X(DBLookupComboBox3)         \
+                                X(B_Confirma) X(b_Liga) X(CheckBox1) X(ChkPesagemManual)           \
+                                    X(Panel_Etiqueta) X(Edit6) X(CheckBox2) X(btnOp)               \
+                                        X(Panel_Enderecamento) X(DBLookupComboBox4) X(pnlMensagem) \
+                                            X(lblMensagem) X(Label28) X(pnlTotalOP)                \
+                                                X(pnlTotalProduto) X(pnlTotalDIA) X(SpeedButton10) \
+                                                    X(SpeedButton9) X(SpeedButton8)                \
+                                                        X(SpeedButton7) X(SpeedButton6)            \
+                                                            X(SpeedButton5) X(SpeedButton4)        \
+                                                                X(SpeedButton2) X(SpeedButton11)   \
+                                                                    X(btnEstornarEtiquetas)        \
+                                                                        X(SpeedButton13)           \
+                                                                            X(pnlParar) X(b_parar)
 
 struct Tela
 {
@@ -150,6 +155,7 @@ struct EstadoOrdem
     QSqlRecord Q_ParametroConfigZeran;
     QSqlRecord Q_Funcionario; // empty when the user has no employee row: no right at all
 
+    QSqlRecord Q_VerificaDestino; // the order's destination-market demands (one row)
     double FpLayout = 0;
     double numero_carcaca = 1;
     bool AtualizouOrdem = false;
@@ -181,6 +187,7 @@ struct EstadoConsultas
     quint64 versaoPrincipal = 0;   // bumped whenever Q_Principal is read again
     QSqlRecord Q_Total;            // one row; empty before the first read
     quint64 versaoTotal = 0;
+    QList<QSqlRecord> Q_Grf;             // graphic packages of the layouts in the session's key 33
     bool totalQuantidadesProduto = true; // the product panel's quantity columns
     QString unidadeProduto = QStringLiteral("KG");
 };

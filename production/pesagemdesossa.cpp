@@ -8,6 +8,7 @@
 #include "host/core/tcolor.h"
 #include "host/session/datamodule.h"
 #include "host/session/dbhelpers.h"
+#include "production/pesagemdesossadetalhe.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <memory>
 
 namespace zeran {
 
@@ -676,7 +678,12 @@ void TF_PesagemDesossa::b_detalheClick()
     }
     if (UsandoLocalProducao && LocalProducao == 0)
         erroLocalProducao();
-    naoDisponivel(this, Texto::tr("A estação de pesagem"));
+
+    // The station holds the floor until it is closed; it is released before the search.
+    auto estacao = std::make_unique<TF_PesagemDesossaDetalhe>(contexto(), this);
+    F_PesagemDesossaDetalhe = estacao.get();
+    estacao->setWindowState(estacao->windowState() | Qt::WindowMaximized);
+    execDialog(*estacao);
 }
 
 void TF_PesagemDesossa::B_EncerraClick()

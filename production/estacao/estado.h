@@ -39,6 +39,7 @@ struct Exibicao
     // Data text, or with traduzir a source text of ContextoTela (QT_TRANSLATE_NOOP).
     QString texto;
     bool traduzir = false;
+    bool temTexto = false;         // false: the window's own caption stands
     QVariant valor;                // a number edit's value, a combo's key, a radio group's index
     QList<ItemLista> itens;        // a combo's rows
     QList<int> itensDesabilitados; // a radio group's disabled items
@@ -53,12 +54,14 @@ struct Exibicao
     {
         texto = t;
         traduzir = false;
+        temTexto = true;
     }
     // t is a source text marked with QT_TRANSLATE_NOOP(ContextoTela, …).
     void definirFonte(const char* t)
     {
         texto = QString::fromUtf8(t);
         traduzir = true;
+        temTexto = true;
     }
     // What the operator reads, in the active language.
     QString textoExibido() const
@@ -74,10 +77,11 @@ struct Exibicao
     X(B_ConfLeitor)                                                                                \
     X(b_Impressora)                                                                                \
     X(btnRetornarMateriaPrima)                                                                     \
-    X(B_CarregarGRF) X(cmbOrdemProducao) X(txtOrdemProducao) X(lblTerminal) X(txtTerminal)         \
-        X(Edit3) X(Label13) X(SpeedButton1) X(Edit4) X(Label16) X(SpeedButton12) X(Label24) X(     \
-            cxRadioGroup1) X(cmbBalanca) X(lblBalanca) X(Panel9) X(Label8) X(Label19) X(Label22)   \
-            X(lblAguardandoPesagem) X(Panel3) X(pnlTaraGancheira) X(NumEdit1) X(cbGancheira)       \
+    X(B_CarregarGRF)                                                                               \
+    X(cmbOrdemProducao) X(txtOrdemProducao) X(lblTerminal) X(txtTerminal) X(Edit3) X(Label13)      \
+        X(SpeedButton1) X(Edit4) X(Label16) X(SpeedButton12) X(Label24) X(cxRadioGroup1)           \
+            X(cmbBalanca) X(lblBalanca) X(Panel9) X(Label8) X(Label19) X(Label22) X(               \
+                lblAguardandoPesagem) X(Panel3) X(pnlTaraGancheira) X(NumEdit1) X(cbGancheira)     \
                 X(SpinGancheira) X(edtTaraGancheira) X(chkBalancim) X(edtTaraBalancim)             \
                     X(pnlRecipienteIndustrial) X(cmbRecipienteIndustrial) X(edtVaras) X(GroupBox2) \
                         X(Edit1) X(Edit2) X(pnlQtdManual) X(nEdtQtdManual) X(pnlDadosEspecie)      \

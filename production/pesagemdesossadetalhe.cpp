@@ -1,0 +1,1054 @@
+#include "production/pesagemdesossadetalhe.h"
+
+#include "forms/numedit.h"
+#include "host/core/dialogs.h"
+#include "host/core/formatsettings.h"
+#include "host/core/guard.h"
+#include "production/estacao/estacaopesagem.h"
+
+#include <QAbstractTableModel>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zeran {
+
+TF_PesagemDesossaDetalhe* F_PesagemDesossaDetalhe = nullptr;
+
+namespace {
+
+struct Texto
+{
+    Q_DECLARE_TR_FUNCTIONS(zeran::TF_PesagemDesossaDetalhe)
+};
+
+QString contagem(const QVariant& v)
+{
+    return v.isNull() ? QString() : formatFloat(QStringLiteral("0000"), v.toDouble());
+}
+
+QString pesoTotal(const QVariant& v)
+{
+    return v.isNull() ? QString() : formatFloat(QStringLiteral("##,###,##0.00"), v.toDouble());
+}
+
+// The on/off switch of the weighing: a check box painted as a sliding switch, readable from afar.
+class Interruptor : public QCheckBox
+{
+public:
+    using QCheckBox::QCheckBox;
+    QSize sizeHint() const override { return {84, 40}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(2, 2, -2, -2);
+        const bool on = isChecked();
+        p.setPen(Qt::NoPen);
+        p.setBrush(on ? QColor(0x2e, 0x7d, 0x32) : QColor(0x9e, 0x9e, 0x9e));
+        p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+        const double d = r.height() - 6;
+        const QRectF knob(on ? r.right() - d - 3 : r.left() + 3, r.top() + 3, d, d);
+        p.setBrush(Qt::white);
+        p.drawEllipse(knob);
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- the grid and the totals
+
+// The order's weighings (Q_Principal) as the grid shows them; the rows are the state's.
+class ModeloPrincipal : public QAbstractTableModel
+{
+public:
+    struct Coluna
+    {
+        const char* titulo; // a source text of TF_PesagemDesossaDetalhe
+        const char* campo;
+        enum Formato
+        {
+            Texto,
+            Numero,
+            Peso
+        } formato;
+    };
+
+    ModeloPrincipal(const Estado& estado, QObject* parent)
+        : QAbstractTableModel(parent)
+        , m_estado(estado)
+    {}
+
+    static const QList<Coluna>& colunas()
+    {
+        static const QList<Coluna> c = {
+            {QT_TRANSLATE_NOOP("zeran::TF_PesagemDesossaDetalhe", "Produto"), "produto",
+             Coluna::Texto},
+            {QT_TRANSLATE_NOOP("zeran::TF_PesagemDesossaDetalhe", "Espécie"), "especie",
+             Coluna::Texto},
+            {QT_TRANSLATE_NOOP("zeran::TF_PesagemDesossaDetalhe", "Número"), "numero",
+             Coluna::Numero},
+            {QT_TRANSLATE_NOOP("zeran::TF_PesagemDesossaDetalhe", "Peso"), "peso", Coluna::Peso},
+            {QT_TRANSLATE_NOOP("zeran::TF_PesagemDesossaDetalhe", "Tipificação"), "tipificacao",
+             Coluna::Texto},
+            {QT_TRANSLATE_NOOP("zeran::TF_PesagemDesossaDetalhe", "Qualidade"), "qualidade",
+             Coluna::Texto},
+            {QT_TRANSLATE_NOOP("zeran::TF_PesagemDesossaDetalhe", "Lote"), "lote", Coluna::Texto},
+            {QT_TRANSLATE_NOOP("zeran::TF_PesagemDesossaDetalhe", "Entrada"), "entrada",
+             Coluna::Texto},
+            {nullptr, "etiqueta", Coluna::Texto},
+        };
+        return c;
+    }
+
+    void atualizar()
+    {
+        if (m_versao == m_estado.consultas.versaoPrincipal &&
+            m_titulo == m_estado.tela.tituloEtiquetaGrid)
+            return;
+        beginResetModel();
+        m_versao = m_estado.consultas.versaoPrincipal;
+        m_titulo = m_estado.tela.tituloEtiquetaGrid;
+        endResetModel();
+    }
+    void retraduzir() { emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1); }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(m_estado.consultas.Q_Principal.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(colunas().size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rowCount())
+            return {};
+        const Coluna& c = colunas()[index.column()];
+        if (role == Qt::TextAlignmentRole)
+            return c.formato == Coluna::Texto ? int(Qt::AlignLeft | Qt::AlignVCenter)
+                                              : int(Qt::AlignRight | Qt::AlignVCenter);
+        if (role != Qt::DisplayRole)
+            return {};
+        const QSqlRecord& r = m_estado.consultas.Q_Principal[index.row()];
+        const int i = r.indexOf(QString::fromLatin1(c.campo));
+        if (i < 0 || r.isNull(i))
+            return {};
+        switch (c.formato) {
+        case Coluna::Numero:
+            return formatFloat(QStringLiteral("0000"), r.value(i).toDouble());
+        case Coluna::Peso:
+            return formatFloat(QStringLiteral("##,###,##0.000"), r.value(i).toDouble());
+        case Coluna::Texto:
+            break;
+        }
+        return r.value(i).toString();
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o != Qt::Horizontal || role != Qt::DisplayRole || section >= columnCount())
+            return {};
+        const char* titulo = colunas()[section].titulo;
+        if (!titulo)
+            return QCoreApplication::translate(ContextoTela, m_titulo.toUtf8().constData());
+        return QCoreApplication::translate("zeran::TF_PesagemDesossaDetalhe", titulo);
+    }
+
+private:
+    const Estado& m_estado;
+    quint64 m_versao = ~quint64(0);
+    QString m_titulo;
+};
+
+// One of the three total panels: what was registered and what remains, in quantity and weight.
+class PainelTotal : public QGroupBox
+{
+public:
+    struct Colunas
+    {
+        const char* quantidade;
+        const char* peso;
+        const char* quantidadeRestante;
+        const char* pesoRestante;
+    };
+
+    PainelTotal(const char* nome, const char* titulo, Colunas colunas, QWidget* parent)
+        : QGroupBox(parent)
+        , m_titulo(titulo)
+        , m_colunas(colunas)
+    {
+        setObjectName(QString::fromLatin1(nome));
+        auto* g = new QGridLayout(this);
+        g->setContentsMargins(8, 4, 8, 4);
+        g->setHorizontalSpacing(10);
+        g->setVerticalSpacing(2);
+        for (int i = 0; i < 2; ++i) {
+            m_legenda[i] = new QLabel(this);
+            m_quantidade[i] = new QLabel(this);
+            m_unidade[i] = new QLabel(this);
+            m_peso[i] = new QLabel(this);
+            for (QLabel* l : {m_quantidade[i], m_peso[i]})
+                l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            QFont f = m_peso[i]->font();
+            f.setPointSize(f.pointSize() + 6);
+            f.setBold(true);
+            m_quantidade[i]->setFont(f);
+            m_peso[i]->setFont(f);
+            g->addWidget(m_legenda[i], i, 0);
+            g->addWidget(m_quantidade[i], i, 1);
+            g->addWidget(m_unidade[i], i, 2);
+            g->addWidget(m_peso[i], i, 3);
+            g->addWidget(new QLabel(QStringLiteral("KG"), this), i, 4);
+        }
+        g->setColumnStretch(3, 1);
+        retraduzir();
+    }
+
+    void retraduzir()
+    {
+        setTitle(QCoreApplication::translate("zeran::TF_PesagemDesossaDetalhe", m_titulo));
+        m_legenda[0]->setText(Texto::tr("Registrado"));
+        m_legenda[1]->setText(Texto::tr("Restante"));
+    }
+
+    void mostrar(const QSqlRecord& total, const QString& unidade, bool quantidades)
+    {
+        const auto campo = [&](const char* nome) {
+            const int i = nome ? total.indexOf(QString::fromLatin1(nome)) : -1;
+            return i < 0 ? QVariant() : total.value(i);
+        };
+        const QVariant q[2] = {campo(m_colunas.quantidade), campo(m_colunas.quantidadeRestante)};
+        const QVariant p[2] = {campo(m_colunas.peso), campo(m_colunas.pesoRestante)};
+        for (int i = 0; i < 2; ++i) {
+            setTexto(m_quantidade[i], unidade == u"KG" ? contagem(q[i]) : pesoTotal(q[i]));
+            setTexto(m_unidade[i], unidade);
+            setTexto(m_peso[i], pesoTotal(p[i]));
+            m_quantidade[i]->setVisible(quantidades);
+            m_unidade[i]->setVisible(quantidades);
+        }
+    }
+
+private:
+    static void setTexto(QLabel* l, const QString& t)
+    {
+        if (l->text() != t)
+            l->setText(t);
+    }
+    const char* m_titulo;
+    Colunas m_colunas;
+    QLabel* m_legenda[2] = {};
+    QLabel* m_quantidade[2] = {};
+    QLabel* m_unidade[2] = {};
+    QLabel* m_peso[2] = {};
+};
+
+// ---------------------------------------------------------------- construction
+
+TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent)
+    : TF_DetailGrid5(parent)
+{}
+
+TF_PesagemDesossaDetalhe::TF_PesagemDesossaDetalhe(const ContextoEstacao& contexto, QWidget* parent)
+    : TCF_PesagemDesossaDetalhe(parent)
+    , m_estacao(std::make_unique<EstacaoPesagem>(contexto))
+{
+    setObjectName(QStringLiteral("F_PesagemDesossaDetalhe"));
+    construir();
+    conectar();
+    m_estacao->abertura.FormCreate();
+    TF_PesagemDesossaDetalhe::retranslateUi();
+    renderizar();
+}
+
+TF_PesagemDesossaDetalhe::~TF_PesagemDesossaDetalhe()
+{
+    if (F_PesagemDesossaDetalhe == this)
+        F_PesagemDesossaDetalhe = nullptr;
+    guarded([this] { m_estacao->abertura.FormDestroy(); });
+}
+
+namespace {
+
+template <typename W> W* criar(QWidget* parent, const char* nome)
+{
+    auto* w = new W(parent);
+    w->setObjectName(QString::fromLatin1(nome));
+    return w;
+}
+
+QFrame* painel(QWidget* parent, const char* nome)
+{
+    QFrame* f = criar<QFrame>(parent, nome);
+    f->setFrameShape(QFrame::StyledPanel);
+    return f;
+}
+
+TNumEdit* numero(QWidget* parent, const char* nome, int decimais)
+{
+    auto* e = criar<TNumEdit>(parent, nome);
+    e->SetDecimals(decimais);
+    e->SetAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return e;
+}
+
+QLabel* rotulo(QWidget* parent, const char* nome = nullptr)
+{
+    auto* l = new QLabel(parent);
+    if (nome)
+        l->setObjectName(QString::fromLatin1(nome));
+    return l;
+}
+
+} // namespace
+
+void TF_PesagemDesossaDetalhe::construir()
+{
+    // The record window's insert and save have no record here.
+    B_Novo->hide();
+    B_Grava->hide();
+    Novo1->setEnabled(false);
+    Grava1->setEnabled(false);
+
+    B_ConfLeitor = addToolButton(QStringLiteral("B_ConfLeitor"), Glyph::Details);
+    b_Impressora = addToolButton(QStringLiteral("b_Impressora"), Glyph::Print);
+    btnRetornarMateriaPrima = addToolButton(QStringLiteral("btnRetornarMateriaPrima"), Glyph::Copy);
+    B_CarregarGRF = addToolButton(QStringLiteral("B_CarregarGRF"), Glyph::Export);
+
+    QWidget* area = clientArea();
+    auto* raiz = new QVBoxLayout(area);
+    raiz->setContentsMargins(6, 6, 6, 6);
+    raiz->setSpacing(6);
+
+    QFont grande = font();
+    grande.setPointSize(grande.pointSize() + 3);
+    area->setFont(grande);
+
+    // Order line.
+    auto* linhaOrdem = new QHBoxLayout;
+    auto* lblOrdem = rotulo(area, "lblOrdemProducao");
+    cmbOrdemProducao = criar<QComboBox>(area, "cmbOrdemProducao");
+    cmbOrdemProducao->view()->setMinimumWidth(500);
+    cmbOrdemProducao->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbOrdemProducao->setMinimumContentsLength(20);
+    txtOrdemProducao = rotulo(area, "txtOrdemProducao");
+    lblTerminal = rotulo(area, "lblTerminal");
+    txtTerminal = rotulo(area, "txtTerminal");
+    QFont negrito = grande;
+    negrito.setBold(true);
+    txtOrdemProducao->setFont(negrito);
+    txtTerminal->setFont(negrito);
+    linhaOrdem->addWidget(lblOrdem);
+    linhaOrdem->addWidget(cmbOrdemProducao, 1);
+    linhaOrdem->addWidget(txtOrdemProducao);
+    linhaOrdem->addSpacing(16);
+    linhaOrdem->addWidget(lblTerminal);
+    linhaOrdem->addWidget(txtTerminal);
+    raiz->addLayout(linhaOrdem);
+
+    auto* meio = new QHBoxLayout;
+    raiz->addLayout(meio, 0);
+
+    // Left: what is being entered.
+    auto* esquerda = new QVBoxLayout;
+    meio->addLayout(esquerda, 5);
+
+    auto* produto = new QGridLayout;
+    auto* lblProduto = rotulo(area, "lblProduto");
+    Edit3 = criar<QLineEdit>(area, "Edit3");
+    Edit3->setMaxLength(20);
+    SpeedButton1 = criar<QToolButton>(area, "SpeedButton1");
+    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    SpeedButton1->setText(QStringLiteral("…"));
+    Label13 = rotulo(area, "Label13");
+    Label13->setFont(negrito);
+    // Long descriptions are cut, never widen the window beyond the screen.
+    Label13->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* lblLote = rotulo(area, "lblLote");
+    Edit4 = criar<QLineEdit>(area, "Edit4");
+    Edit4->setMaxLength(30);
+    SpeedButton12 = criar<QToolButton>(area, "SpeedButton12");
+    SpeedButton12->setFocusPolicy(Qt::NoFocus);
+    SpeedButton12->setText(QStringLiteral("…"));
+    Label16 = rotulo(area, "Label16");
+    Label16->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    produto->addWidget(lblProduto, 0, 0);
+    produto->addWidget(Edit3, 0, 1);
+    produto->addWidget(SpeedButton1, 0, 2);
+    produto->addWidget(Label13, 0, 3);
+    produto->addWidget(lblLote, 1, 0);
+    produto->addWidget(Edit4, 1, 1);
+    produto->addWidget(SpeedButton12, 1, 2);
+    produto->addWidget(Label16, 1, 3);
+    produto->setColumnStretch(3, 1);
+    produto->setColumnMinimumWidth(1, 140);
+    esquerda->addLayout(produto);
+
+    auto* modo = new QHBoxLayout;
+    Label24 = rotulo(area, "Label24");
+    cxRadioGroup1 = criar<QGroupBox>(area, "cxRadioGroup1");
+    cxRadioGroup1Itens = new QButtonGroup(cxRadioGroup1);
+    auto* radios = new QHBoxLayout(cxRadioGroup1);
+    radios->setContentsMargins(6, 2, 6, 2);
+    for (int i = 0; i < 4; ++i) {
+        auto* r = new QRadioButton(cxRadioGroup1);
+        r->setObjectName(QStringLiteral("cxRadioGroup1_%1").arg(i));
+        cxRadioGroup1Itens->addButton(r, i);
+        radios->addWidget(r);
+    }
+    modo->addWidget(Label24);
+    modo->addWidget(cxRadioGroup1, 1);
+    esquerda->addLayout(modo);
+
+    auto* balanca = new QHBoxLayout;
+    lblBalanca = rotulo(area, "lblBalanca");
+    cmbBalanca = criar<QComboBox>(area, "cmbBalanca");
+    balanca->addWidget(lblBalanca);
+    balanca->addWidget(cmbBalanca, 1);
+    esquerda->addLayout(balanca);
+
+    // Tares.
+    Panel3 = painel(area, "Panel3");
+    auto* taras = new QVBoxLayout(Panel3);
+    taras->setContentsMargins(4, 4, 4, 4);
+    pnlTaraGancheira = criar<QFrame>(Panel3, "pnlTaraGancheira");
+    auto* tg = new QGridLayout(pnlTaraGancheira);
+    tg->setContentsMargins(0, 0, 0, 0);
+    NumEdit1 = numero(pnlTaraGancheira, "NumEdit1", 1);
+    cbGancheira = criar<QCheckBox>(pnlTaraGancheira, "cbGancheira");
+    SpinGancheira = criar<QSpinBox>(pnlTaraGancheira, "SpinGancheira");
+    SpinGancheira->setRange(1, 12);
+    edtTaraGancheira = numero(pnlTaraGancheira, "edtTaraGancheira", 1);
+    chkBalancim = criar<QCheckBox>(pnlTaraGancheira, "chkBalancim");
+    edtTaraBalancim = numero(pnlTaraGancheira, "edtTaraBalancim", 3);
+    edtTaraBalancim->setReadOnly(true);
+    tg->addWidget(rotulo(pnlTaraGancheira, "lblTaraCarretilha"), 0, 0);
+    tg->addWidget(NumEdit1, 1, 0);
+    tg->addWidget(cbGancheira, 0, 1);
+    tg->addWidget(SpinGancheira, 1, 1);
+    tg->addWidget(rotulo(pnlTaraGancheira, "lblTaraGancheira"), 0, 2);
+    tg->addWidget(edtTaraGancheira, 1, 2);
+    tg->addWidget(chkBalancim, 0, 3);
+    tg->addWidget(edtTaraBalancim, 1, 3);
+    taras->addWidget(pnlTaraGancheira);
+    pnlRecipienteIndustrial = criar<QFrame>(Panel3, "pnlRecipienteIndustrial");
+    auto* ri = new QGridLayout(pnlRecipienteIndustrial);
+    ri->setContentsMargins(0, 0, 0, 0);
+    cmbRecipienteIndustrial = criar<QComboBox>(pnlRecipienteIndustrial, "cmbRecipienteIndustrial");
+    edtVaras = numero(pnlRecipienteIndustrial, "edtVaras", 0);
+    GroupBox2 = criar<QGroupBox>(pnlRecipienteIndustrial, "GroupBox2");
+    ri->addWidget(rotulo(pnlRecipienteIndustrial, "lblRecipiente"), 0, 0);
+    ri->addWidget(cmbRecipienteIndustrial, 1, 0);
+    ri->addWidget(rotulo(pnlRecipienteIndustrial, "lblVaras"), 0, 1);
+    ri->addWidget(edtVaras, 1, 1);
+    ri->addWidget(GroupBox2, 0, 2, 2, 1);
+    taras->addWidget(pnlRecipienteIndustrial);
+    esquerda->addWidget(Panel3);
+
+    // Weighing data.
+    auto* dados = new QGridLayout;
+    Edit1 = criar<QLineEdit>(area, "Edit1");
+    Edit1->setReadOnly(true);
+    Edit1->setFocusPolicy(Qt::NoFocus);
+    Edit1->setStyleSheet(QStringLiteral("background: #d9d9d9;"));
+    Edit2 = numero(area, "Edit2", 3);
+    pnlQtdManual = criar<QFrame>(area, "pnlQtdManual");
+    auto* qm = new QHBoxLayout(pnlQtdManual);
+    qm->setContentsMargins(0, 0, 0, 0);
+    nEdtQtdManual = numero(pnlQtdManual, "nEdtQtdManual", 0);
+    qm->addWidget(rotulo(pnlQtdManual, "lblQtdManual"));
+    qm->addWidget(nEdtQtdManual);
+    dados->addWidget(rotulo(area, "lblNumero"), 0, 0);
+    dados->addWidget(Edit1, 1, 0);
+    dados->addWidget(rotulo(area, "lblPeso"), 0, 1);
+    dados->addWidget(Edit2, 1, 1);
+    dados->addWidget(pnlQtdManual, 1, 2);
+    esquerda->addLayout(dados);
+
+    pnlDadosEspecie = criar<QFrame>(area, "pnlDadosEspecie");
+    auto* de = new QGridLayout(pnlDadosEspecie);
+    de->setContentsMargins(0, 0, 0, 0);
+    DBLookupComboBox1 = criar<QComboBox>(pnlDadosEspecie, "DBLookupComboBox1");
+    DBLookupComboBox2 = criar<QComboBox>(pnlDadosEspecie, "DBLookupComboBox2");
+    DBLookupComboBox3 = criar<QComboBox>(pnlDadosEspecie, "DBLookupComboBox3");
+    de->addWidget(rotulo(pnlDadosEspecie, "lblEspecie"), 0, 0);
+    de->addWidget(DBLookupComboBox1, 1, 0);
+    de->addWidget(rotulo(pnlDadosEspecie, "lblTipificacao"), 0, 1);
+    de->addWidget(DBLookupComboBox2, 1, 1);
+    de->addWidget(rotulo(pnlDadosEspecie, "lblQualidade"), 0, 2);
+    de->addWidget(DBLookupComboBox3, 1, 2);
+    esquerda->addWidget(pnlDadosEspecie);
+
+    Panel_Etiqueta = painel(area, "Panel_Etiqueta");
+    auto* pe = new QHBoxLayout(Panel_Etiqueta);
+    pe->setContentsMargins(4, 2, 4, 2);
+    Edit6 = criar<QLineEdit>(Panel_Etiqueta, "Edit6");
+    Edit6->setValidator(nullptr);
+    CheckBox2 = criar<QCheckBox>(Panel_Etiqueta, "CheckBox2");
+    btnOp = criar<QToolButton>(Panel_Etiqueta, "btnOp");
+    btnOp->setFocusPolicy(Qt::NoFocus);
+    pe->addWidget(rotulo(Panel_Etiqueta, "lblEtiqueta"));
+    pe->addWidget(Edit6, 1);
+    pe->addWidget(CheckBox2);
+    pe->addWidget(btnOp);
+    esquerda->addWidget(Panel_Etiqueta);
+
+    Panel_Enderecamento = criar<QFrame>(area, "Panel_Enderecamento");
+    auto* pen = new QHBoxLayout(Panel_Enderecamento);
+    pen->setContentsMargins(0, 0, 0, 0);
+    DBLookupComboBox4 = criar<QComboBox>(Panel_Enderecamento, "DBLookupComboBox4");
+    pen->addWidget(rotulo(Panel_Enderecamento, "lblEnderecamento"));
+    pen->addWidget(DBLookupComboBox4, 1);
+    esquerda->addWidget(Panel_Enderecamento);
+    esquerda->addStretch(1);
+
+    // Right: the weight, the confirmation and the totals.
+    auto* direita = new QVBoxLayout;
+    meio->addLayout(direita, 7);
+
+    Panel9 = painel(area, "Panel9");
+    Panel9->setStyleSheet(QStringLiteral(
+        "#Panel9 { background: #101820; border-radius: 6px; } #Panel9 QLabel { color: #f0f0f0; }"));
+    auto* pg = new QGridLayout(Panel9);
+    pg->setContentsMargins(12, 6, 12, 6);
+    Label8 = rotulo(Panel9, "Label8");
+    Label19 = rotulo(Panel9, "Label19");
+    Label22 = rotulo(Panel9, "Label22");
+    for (QLabel* l : {Label8, Label19, Label22})
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label22->setStyleSheet(QStringLiteral("color: #7CFC00;"));
+    auto* lblBruto = rotulo(Panel9, "lblBruto");
+    auto* lblTara = rotulo(Panel9, "lblTara");
+    auto* lblLiquido = rotulo(Panel9, "lblLiquido");
+    lblAguardandoPesagem = rotulo(Panel9, "lblAguardandoPesagem");
+    lblAguardandoPesagem->setStyleSheet(QStringLiteral("color: #ffd54f;"));
+    pg->addWidget(lblBruto, 0, 0);
+    pg->addWidget(Label8, 0, 1);
+    pg->addWidget(lblTara, 1, 0);
+    pg->addWidget(Label19, 1, 1);
+    pg->addWidget(lblLiquido, 2, 0);
+    pg->addWidget(Label22, 2, 1);
+    pg->addWidget(lblAguardandoPesagem, 3, 0, 1, 2);
+    pg->setColumnStretch(1, 1);
+    direita->addWidget(Panel9, 3);
+
+    auto* confirma = new QHBoxLayout;
+    B_Confirma = criar<QPushButton>(area, "B_Confirma");
+    B_Confirma->setMinimumHeight(48);
+    B_Confirma->setFont(negrito);
+    b_Liga = new Interruptor(area);
+    b_Liga->setObjectName(QStringLiteral("b_Liga"));
+    b_Liga->setEnabled(false);
+    CheckBox1 = criar<QCheckBox>(area, "CheckBox1");
+    ChkPesagemManual = criar<QCheckBox>(area, "ChkPesagemManual");
+    confirma->addWidget(B_Confirma, 2);
+    confirma->addWidget(b_Liga);
+    confirma->addWidget(CheckBox1);
+    confirma->addWidget(ChkPesagemManual);
+    direita->addLayout(confirma);
+
+    pnlMensagem = painel(area, "pnlMensagem");
+    auto* pm = new QHBoxLayout(pnlMensagem);
+    lblMensagem = rotulo(pnlMensagem, "lblMensagem");
+    lblMensagem->setFont(negrito);
+    pm->addWidget(lblMensagem);
+    Label28 = rotulo(area, "Label28");
+    Label28->setAlignment(Qt::AlignCenter);
+    Label28->setStyleSheet(QStringLiteral("color: #1b5e20; font-weight: bold;"));
+    direita->addWidget(pnlMensagem);
+    direita->addWidget(Label28);
+
+    auto* totais = new QHBoxLayout;
+    pnlTotalOP = new PainelTotal(
+        "pnlTotalOP", QT_TRANSLATE_NOOP("zeran::TF_PesagemDesossaDetalhe", "O.P."),
+        {"qtde_registrada_op", "peso_registrado_op", "qtde_restante_op", "peso_restante_op"}, area);
+    pnlTotalProduto = new PainelTotal(
+        "pnlTotalProduto", QT_TRANSLATE_NOOP("zeran::TF_PesagemDesossaDetalhe", "Produto"),
+        {"qtde_registrada_produto", "peso_registrado_produto", "qtde_restante_produto",
+         "restantes"},
+        area);
+    pnlTotalDIA = new PainelTotal(
+        "pnlTotalDIA", QT_TRANSLATE_NOOP("zeran::TF_PesagemDesossaDetalhe", "Dia"),
+        {"qtde_registrada_dia", "peso_registrado_dia", "qtde_restante_dia", "peso_restante_dia"},
+        area);
+    totais->addWidget(pnlTotalOP);
+    totais->addWidget(pnlTotalProduto);
+    totais->addWidget(pnlTotalDIA);
+    raiz->addLayout(totais);
+
+    // The order's weighings.
+    DBGrid1 = criar<QTableView>(area, "DBGrid1");
+    m_principal = new ModeloPrincipal(m_estacao->estado, this);
+    DBGrid1->setModel(m_principal);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setFocusPolicy(Qt::NoFocus);
+    DBGrid1->setMinimumHeight(60);
+    DBGrid1->verticalHeader()->hide();
+    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    raiz->addWidget(DBGrid1, 2);
+
+    // The F-key bar.
+    ToolBar2 = criar<QFrame>(area, "ToolBar2");
+    auto* tb = new QHBoxLayout(ToolBar2);
+    tb->setContentsMargins(0, 0, 0, 0);
+    tb->setSpacing(4);
+    const auto botao = [&](const char* nome) {
+        auto* b = criar<QToolButton>(ToolBar2, nome);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setMinimumHeight(44);
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        QFont f = font();
+        f.setBold(true);
+        f.setPointSize(f.pointSize() + 1);
+        b->setFont(f);
+        tb->addWidget(b);
+        return b;
+    };
+    SpeedButton10 = botao("SpeedButton10");
+    SpeedButton9 = botao("SpeedButton9");
+    SpeedButton8 = botao("SpeedButton8");
+    SpeedButton7 = botao("SpeedButton7");
+    SpeedButton6 = botao("SpeedButton6");
+    SpeedButton5 = botao("SpeedButton5");
+    SpeedButton4 = botao("SpeedButton4");
+    SpeedButton2 = botao("SpeedButton2");
+    SpeedButton11 = botao("SpeedButton11");
+    btnEstornarEtiquetas = botao("btnEstornarEtiquetas");
+    SpeedButton13 = botao("SpeedButton13");
+    pnlParar = criar<QFrame>(ToolBar2, "pnlParar");
+    pnlParar->setStyleSheet(QStringLiteral("#pnlParar { background: #c62828; }"));
+    auto* pp = new QHBoxLayout(pnlParar);
+    pp->setContentsMargins(2, 2, 2, 2);
+    b_parar = criar<QToolButton>(pnlParar, "b_parar");
+    b_parar->setFocusPolicy(Qt::NoFocus);
+    b_parar->setMinimumHeight(40);
+    b_parar->setFont(negrito);
+    pp->addWidget(b_parar);
+    tb->addWidget(pnlParar);
+    raiz->addWidget(ToolBar2);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(3000);
+
+    for (QWidget* w : findChildren<QWidget*>())
+        if (!w->objectName().isEmpty())
+            m_componentes.insert(w->objectName(), w);
+    ajustarFontes();
+}
+
+// ---------------------------------------------------------------- handlers
+
+template <typename F> void TF_PesagemDesossaDetalhe::agir(F&& handler)
+{
+    const auto depois = qScopeGuard([this] { guarded([this] { renderizar(); }); });
+    guarded(std::forward<F>(handler));
+}
+
+void TF_PesagemDesossaDetalhe::conectar()
+{
+    EstacaoPesagem& e = *m_estacao;
+    connect(&e, &EstacaoPesagem::alterado, this, [this] { guarded([this] { renderizar(); }); });
+
+    // What the operator types is the state's; the handlers read it from there.
+    const auto texto = [this](QLineEdit* edit) {
+        connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString& t) {
+            Exibicao* x = nullptr;
+            m_estacao->estado.tela.paraCada([&](const QString& nome, Exibicao& campo) {
+                if (nome == edit->objectName())
+                    x = &campo;
+            });
+            if (!x)
+                return;
+            if (auto* num = qobject_cast<TNumEdit*>(edit))
+                x->valor = num->Value();
+            else
+                x->definirTexto(t);
+        });
+    };
+    for (QLineEdit* edit :
+         {Edit3, Edit4, Edit6, static_cast<QLineEdit*>(NumEdit1),
+          static_cast<QLineEdit*>(edtTaraGancheira), static_cast<QLineEdit*>(Edit2),
+          static_cast<QLineEdit*>(nEdtQtdManual), static_cast<QLineEdit*>(edtVaras)})
+        texto(edit);
+    const auto combo = [this](QComboBox* c, Exibicao Tela::*campo) {
+        connect(c, &QComboBox::activated, this,
+                [this, c, campo] { (m_estacao->estado.tela.*campo).valor = c->currentData(); });
+    };
+    combo(DBLookupComboBox1, &Tela::DBLookupComboBox1);
+    combo(DBLookupComboBox2, &Tela::DBLookupComboBox2);
+    combo(DBLookupComboBox3, &Tela::DBLookupComboBox3);
+    combo(DBLookupComboBox4, &Tela::DBLookupComboBox4);
+    connect(CheckBox1, &QCheckBox::toggled, this,
+            [this](bool on) { m_estacao->estado.tela.CheckBox1.marcado = on; });
+    connect(SpinGancheira, &QSpinBox::valueChanged, this,
+            [this](int v) { m_estacao->estado.tela.SpinGancheira.valor = v; });
+
+    connect(cmbBalanca, &QComboBox::activated, this, [this] {
+        m_estacao->estado.tela.cmbBalanca.valor = cmbBalanca->currentData();
+        cmbBalancaClick();
+    });
+    connect(cxRadioGroup1Itens, &QButtonGroup::idClicked, this, [this](int id) {
+        agir([this, id] {
+            m_estacao->estado.setFormaEntrada(id);
+            Cliques::chamar(m_estacao->cliques.cxRadioGroup1Click);
+        });
+    });
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+    connect(SpeedButton12, &QToolButton::clicked, this, [this] { SpeedButton12Click(); });
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+
+    // Commands whose handlers are not in this version yet.
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
+             SpeedButton10, SpeedButton9, SpeedButton8, SpeedButton7, SpeedButton6, SpeedButton5,
+             SpeedButton4, SpeedButton2, SpeedButton11, btnEstornarEtiquetas, SpeedButton13,
+             b_parar, B_Confirma, B_ConfLeitor, b_Impressora, btnRetornarMateriaPrima,
+             B_CarregarGRF, btnOp})
+        connect(b, &QAbstractButton::clicked, this, [this, b] { naoDisponivel(b); });
+    for (QCheckBox* c : {CheckBox2, ChkPesagemManual, cbGancheira, chkBalancim})
+        connect(c, &QCheckBox::clicked, this, [this, c] { naoDisponivel(c); });
+    connect(cmbOrdemProducao, &QComboBox::activated, this,
+            [this] { naoDisponivel(cmbOrdemProducao); });
+    connect(cmbRecipienteIndustrial, &QComboBox::activated, this,
+            [this] { naoDisponivel(cmbRecipienteIndustrial); });
+}
+
+void TF_PesagemDesossaDetalhe::naoDisponivel(QWidget* comando)
+{
+    agir([this, comando] {
+        QString nome = comando->objectName();
+        if (auto* b = qobject_cast<QAbstractButton*>(comando); b && !b->text().isEmpty())
+            nome = b->text().remove(u'&');
+        inform(Texto::tr("Informação"),
+               Texto::tr("%1 ainda não está disponível nesta versão do sistema.").arg(nome), this);
+    });
+}
+
+void TF_PesagemDesossaDetalhe::FormShow()
+{
+    F_PesagemDesossaDetalhe = this;
+    bool ok = false;
+    agir([this, &ok] { ok = m_estacao->abertura.FormShow(); });
+    m_aberta = ok;
+    if (!ok)
+        fechar();
+}
+
+void TF_PesagemDesossaDetalhe::fechar()
+{
+    // A station that could not open gives its ports back at once and closes once the show that
+    // failed has returned.
+    guarded([this] { m_estacao->dispositivos.fecharTudo(); });
+    QTimer::singleShot(0, this, [this] { reject(); });
+}
+
+void TF_PesagemDesossaDetalhe::Edit3Exit()
+{
+    agir([this] { m_estacao->produtoLote.Edit3Exit(); });
+}
+
+void TF_PesagemDesossaDetalhe::Edit4Exit()
+{
+    agir([this] { m_estacao->produtoLote.Edit4Exit(); });
+}
+
+void TF_PesagemDesossaDetalhe::SpeedButton1Click()
+{
+    agir([this] { m_estacao->produtoLote.SpeedButton1Click(); });
+}
+
+void TF_PesagemDesossaDetalhe::SpeedButton12Click()
+{
+    agir([this] { m_estacao->produtoLote.SpeedButton12Click(); });
+}
+
+void TF_PesagemDesossaDetalhe::cmbBalancaClick()
+{
+    agir([this] { m_estacao->dispositivos.cmbBalancaClick(); });
+}
+
+void TF_PesagemDesossaDetalhe::Timer1Timer()
+{
+    agir([this] { m_estacao->totais.Timer1Timer(); });
+}
+
+void TF_PesagemDesossaDetalhe::B_SairClick()
+{
+    close();
+}
+
+void TF_PesagemDesossaDetalhe::B_NovoClick() {}
+
+void TF_PesagemDesossaDetalhe::B_GravaClick() {}
+
+bool TF_PesagemDesossaDetalhe::FormKeyPress(QKeyEvent* event)
+{
+    // No record to insert or save here.
+    if (event->key() == Qt::Key_Insert ||
+        (event->key() == Qt::Key_S && event->modifiers() == Qt::ControlModifier))
+        return true;
+    return TCF_PesagemDesossaDetalhe::FormKeyPress(event);
+}
+
+void TF_PesagemDesossaDetalhe::closeEvent(QCloseEvent* event)
+{
+    guarded([this] { m_estacao->abertura.FormCloseQuery(); });
+    TCF_PesagemDesossaDetalhe::closeEvent(event);
+}
+
+void TF_PesagemDesossaDetalhe::done(int result)
+{
+    if (!m_fechando) {
+        m_fechando = true;
+        guarded([this] { m_estacao->abertura.FormCloseQuery(); });
+        guarded([this] { m_estacao->abertura.FormClose(); });
+    }
+    TCF_PesagemDesossaDetalhe::done(result);
+}
+
+// ---------------------------------------------------------------- rendering
+
+namespace {
+
+void aplicarCor(QWidget* w, const Exibicao& x)
+{
+    const QPalette::ColorRole texto =
+        qobject_cast<QAbstractButton*>(w) ? QPalette::ButtonText : QPalette::WindowText;
+    QPalette p = w->palette();
+    const QColor fonte = x.corFonte.isValid() ? x.corFonte : QPalette().color(texto);
+    const QColor fundo = x.corFundo.isValid() ? x.corFundo : QPalette().color(QPalette::Base);
+    if (p.color(texto) == fonte && (!x.corFundo.isValid() || p.color(QPalette::Base) == fundo))
+        return;
+    p.setColor(texto, fonte);
+    p.setColor(QPalette::Text, fonte);
+    if (x.corFundo.isValid())
+        p.setColor(QPalette::Base, fundo);
+    w->setPalette(p);
+}
+
+void aplicarItens(QComboBox* c, const Exibicao& x)
+{
+    bool iguais = c->count() == x.itens.size();
+    for (int i = 0; iguais && i < c->count(); ++i)
+        iguais = c->itemData(i) == x.itens[i].chave && c->itemText(i) == x.itens[i].texto;
+    if (!iguais) {
+        c->clear();
+        for (const ItemLista& item : x.itens)
+            c->addItem(item.texto, item.chave);
+    }
+    const int i = x.valor.isValid() ? c->findData(x.valor) : -1;
+    if (c->currentIndex() != i)
+        c->setCurrentIndex(i);
+}
+
+void aplicar(QWidget* w, const Exibicao& x)
+{
+    if (w->isHidden() == x.visivel)
+        w->setHidden(!x.visivel);
+    if (w->isEnabled() != x.habilitado)
+        w->setEnabled(x.habilitado);
+    if (auto* num = qobject_cast<TNumEdit*>(w)) {
+        if (num->isReadOnly() != x.somenteLeitura)
+            num->setReadOnly(x.somenteLeitura);
+        if (x.valor.isValid() && !num->hasFocus() && num->Value() != x.valor.toDouble())
+            num->SetValue(x.valor.toDouble());
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        if (edit->isReadOnly() != x.somenteLeitura)
+            edit->setReadOnly(x.somenteLeitura);
+        const QString t = x.textoExibido();
+        if (edit->text() != t)
+            edit->setText(t);
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (x.temTexto && label->text() != x.textoExibido())
+            label->setText(x.textoExibido());
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        aplicarItens(combo, x);
+    } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+        if (x.maximo > 0 && spin->maximum() != int(x.maximo))
+            spin->setMaximum(qMax(1, int(x.maximo)));
+        if (x.valor.isValid() && spin->value() != x.valor.toInt())
+            spin->setValue(x.valor.toInt());
+    } else if (auto* botao = qobject_cast<QAbstractButton*>(w)) {
+        if (x.temTexto && botao->text() != x.textoExibido())
+            botao->setText(x.textoExibido());
+        if (botao->isCheckable() && botao->isChecked() != x.marcado)
+            botao->setChecked(x.marcado);
+    }
+    if (x.corFonte.isValid() || x.corFundo.isValid() || w->testAttribute(Qt::WA_SetPalette))
+        aplicarCor(w, x);
+}
+
+} // namespace
+
+void TF_PesagemDesossaDetalhe::renderizar()
+{
+    if (m_renderizando)
+        return;
+    m_renderizando = true;
+    const auto fim = qScopeGuard([this] { m_renderizando = false; });
+
+    Estado& e = m_estacao->estado;
+    std::vector<std::unique_ptr<QSignalBlocker>> bloqueios;
+    for (QWidget* w : std::as_const(m_componentes))
+        bloqueios.push_back(std::make_unique<QSignalBlocker>(w));
+    bloqueios.push_back(std::make_unique<QSignalBlocker>(cxRadioGroup1Itens));
+
+    e.tela.paraCada([this](const QString& nome, const Exibicao& x) {
+        if (QWidget* w = m_componentes.value(nome))
+            aplicar(w, x);
+    });
+
+    // The entry modes: the index and the items an operator may not choose.
+    const int indice = e.formaEntrada();
+    for (QAbstractButton* b : cxRadioGroup1Itens->buttons()) {
+        const int id = cxRadioGroup1Itens->id(b);
+        b->setEnabled(!e.tela.cxRadioGroup1.itensDesabilitados.contains(id));
+        if (id == indice && !b->isChecked())
+            b->setChecked(true);
+    }
+
+    // Totals and grid.
+    const EstadoConsultas& c = e.consultas;
+    pnlTotalOP->mostrar(c.Q_Total, QStringLiteral("KG"), true);
+    pnlTotalProduto->mostrar(c.Q_Total, c.unidadeProduto, c.totalQuantidadesProduto);
+    pnlTotalDIA->mostrar(c.Q_Total, QStringLiteral("KG"), true);
+    m_principal->atualizar();
+
+    // The focus asked for, once the controls can take it.
+    if (!e.tela.foco.isEmpty()) {
+        QWidget* alvo = m_componentes.value(e.tela.foco);
+        e.tela.foco.clear();
+        if (alvo && alvo->isVisible() && alvo->isEnabled() && isActiveWindow())
+            alvo->setFocus(Qt::OtherFocusReason);
+        else if (alvo && alvo->isEnabled())
+            alvo->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TF_PesagemDesossaDetalhe::ajustarFontes()
+{
+    // The net weight is read from two metres: about a ninth of the window's height.
+    const int h = qMax(height(), 600);
+    QFont liquido = Label22->font();
+    liquido.setBold(true);
+    liquido.setPixelSize(qBound(40, h / 9, 130));
+    Label22->setFont(liquido);
+    QFont bruto = liquido;
+    bruto.setPixelSize(qBound(28, h / 17, 72));
+    Label8->setFont(bruto);
+    Label19->setFont(bruto);
+    QFont legenda = font();
+    legenda.setPixelSize(qBound(16, h / 40, 30));
+    for (const char* nome : {"lblBruto", "lblTara", "lblLiquido", "lblAguardandoPesagem"})
+        if (QWidget* w = m_componentes.value(QString::fromLatin1(nome)))
+            w->setFont(legenda);
+}
+
+void TF_PesagemDesossaDetalhe::resizeEvent(QResizeEvent* event)
+{
+    TCF_PesagemDesossaDetalhe::resizeEvent(event);
+    ajustarFontes();
+}
+
+void TF_PesagemDesossaDetalhe::retranslateUi()
+{
+    TCF_PesagemDesossaDetalhe::retranslateUi();
+    setWindowTitle(Texto::tr("Detalhes Entrada Produção"));
+    setToolButtonText(B_ConfLeitor, Texto::tr("&Leitor"), QString());
+    setToolButtonText(b_Impressora, Texto::tr("&Impressora"), QString());
+    setToolButtonText(btnRetornarMateriaPrima, Texto::tr("&Retornar Matéria-Prima"), QString());
+    setToolButtonText(B_CarregarGRF, Texto::tr("&Carregar GRF"), QString());
+
+    const auto texto = [this](const char* nome, const QString& t) {
+        if (QWidget* w = m_componentes.value(QString::fromLatin1(nome))) {
+            if (auto* l = qobject_cast<QLabel*>(w))
+                l->setText(t);
+            else if (auto* b = qobject_cast<QAbstractButton*>(w))
+                b->setText(t);
+            else if (auto* g = qobject_cast<QGroupBox*>(w))
+                g->setTitle(t);
+        }
+    };
+    texto("lblOrdemProducao", Texto::tr("O.P."));
+    texto("lblTerminal", Texto::tr("Terminal"));
+    texto("lblProduto", Texto::tr("Produto <Ctrl+F3>"));
+    texto("lblLote", Texto::tr("Lote<Ctrl+F2>"));
+    texto("Label24", Texto::tr("Forma Entrada"));
+    texto("lblBalanca", Texto::tr("Balança"));
+    texto("lblBruto", Texto::tr("Bruto"));
+    texto("lblTara", Texto::tr("Tara"));
+    texto("lblLiquido", Texto::tr("Líquido"));
+    texto("lblAguardandoPesagem", Texto::tr("Aguardando Pesagem ..."));
+    texto("lblTaraCarretilha", Texto::tr("Tara Carretilha"));
+    texto("cbGancheira", Texto::tr("Gancheira"));
+    texto("lblTaraGancheira", Texto::tr("Tara Gancheira"));
+    texto("chkBalancim", Texto::tr("Balancim"));
+    texto("lblRecipiente", Texto::tr("Recipiente"));
+    texto("lblVaras", Texto::tr("Varas"));
+    texto("lblNumero", Texto::tr("Número"));
+    texto("lblPeso", Texto::tr("Peso"));
+    texto("lblQtdManual", Texto::tr("Quantidade"));
+    texto("lblEspecie", Texto::tr("Espécie"));
+    texto("lblTipificacao", Texto::tr("Tipificação"));
+    texto("lblQualidade", Texto::tr("Qualidade"));
+    texto("B_Confirma", Texto::tr("F5 - &Confirma"));
+    texto("CheckBox1", Texto::tr("&Pesagem Automática"));
+    texto("ChkPesagemManual", Texto::tr("Pesagem Manual"));
+    texto("lblEtiqueta", Texto::tr("Etiqueta"));
+    texto("CheckBox2", Texto::tr("F12 - Manual "));
+    texto("btnOp", Texto::tr("OP"));
+    texto("lblEnderecamento", Texto::tr("Endereçamento"));
+    texto("lblMensagem", Texto::tr("Mensagem de Leitura"));
+    texto("Label28", Texto::tr("Peso Confirmado!"));
+    texto("SpeedButton10", Texto::tr("F1-&Abrir"));
+    texto("SpeedButton9", Texto::tr("F2-P&roduto"));
+    texto("SpeedButton8", Texto::tr("F3-&Espécie"));
+    texto("SpeedButton7", Texto::tr("F4-&Tipif."));
+    texto("SpeedButton6", Texto::tr("F6-&Qual."));
+    texto("SpeedButton5", Texto::tr("F7-Pe&so"));
+    texto("SpeedButton4", Texto::tr("F8-&Gancheira"));
+    texto("SpeedButton2", Texto::tr("F9-&Tara"));
+    texto("SpeedButton11", Texto::tr("F10-&Ultima"));
+    texto("btnEstornarEtiquetas", Texto::tr("Alt+F10-Et&iq."));
+    texto("SpeedButton13", Texto::tr("F11-&Lote"));
+    texto("b_parar", Texto::tr("Alt+F12-Parar"));
+    const char* const modos[] = {
+        QT_TRANSLATE_NOOP("zeran::TF_PesagemDesossaDetalhe", "Balança"),
+        QT_TRANSLATE_NOOP("zeran::TF_PesagemDesossaDetalhe", "Manual"),
+        QT_TRANSLATE_NOOP("zeran::TF_PesagemDesossaDetalhe", "Leitor"),
+        QT_TRANSLATE_NOOP("zeran::TF_PesagemDesossaDetalhe", "Leitor e Balança")};
+    for (int i = 0; i < 4; ++i)
+        cxRadioGroup1Itens->button(i)->setText(
+            QCoreApplication::translate("zeran::TF_PesagemDesossaDetalhe", modos[i]));
+    for (PainelTotal* p : {pnlTotalOP, pnlTotalProduto, pnlTotalDIA})
+        p->retraduzir();
+    m_principal->retraduzir();
+    // The state's own texts (captions a handler changed) come back in the new language.
+    renderizar();
+}
+
+} // namespace zeran

@@ -128,9 +128,9 @@ QString caminhoPorta(const QString& name)
 // ---------------------------------------------------------------------------------------- load
 
 TParametrizacaoPeriferico carregarParametrizacaoPeriferico(const QSqlDatabase& db,
-                                                           int codigoEmpresa,
+                                                           qlonglong codigoEmpresa,
                                                            const QString& nomeEstacao,
-                                                           int itemBalanca)
+                                                           qlonglong itemBalanca)
 {
     // Item columns fall back to the station's, model columns to the item's. The default-item
     // filter stays in WHERE: in ON it would keep stations whose items are all non-default.
@@ -319,7 +319,8 @@ TParametrizacaoPeriferico carregarParametrizacaoPeriferico(const QSqlDatabase& d
     return p;
 }
 
-TParametrizacaoPeriferico carregarParametrizacaoPadrao(const QSqlDatabase& db, int codigoEmpresa,
+TParametrizacaoPeriferico carregarParametrizacaoPadrao(const QSqlDatabase& db,
+                                                       qlonglong codigoEmpresa,
                                                        const QString& nomeEstacao)
 {
     return carregarParametrizacaoPeriferico(db, codigoEmpresa, nomeEstacao, 0);

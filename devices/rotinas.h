@@ -151,10 +151,11 @@ TControleFluxo controleFluxoDeTexto(const QString& text);
 // Loads the station's peripherals; item 0 is the station's default scale. db is the shared
 // session ("Data_Base").
 TParametrizacaoPeriferico carregarParametrizacaoPeriferico(const QSqlDatabase& db,
-                                                           int codigoEmpresa,
+                                                           qlonglong codigoEmpresa,
                                                            const QString& nomeEstacao,
-                                                           int itemBalanca);
-TParametrizacaoPeriferico carregarParametrizacaoPadrao(const QSqlDatabase& db, int codigoEmpresa,
+                                                           qlonglong itemBalanca);
+TParametrizacaoPeriferico carregarParametrizacaoPadrao(const QSqlDatabase& db,
+                                                       qlonglong codigoEmpresa,
                                                        const QString& nomeEstacao);
 
 // Port names as stored and as device paths.

@@ -6,6 +6,12 @@
 //
 // Readings are not interpreted here: framed messages leave as signals, for the weight and the
 // label reading to take.
+//
+// FListaDeBalanca holds one port object per distinct port of the terminal's scale items (a serial
+// port for communication "S", a socket for "I"); qryBalanca's INDICE is its position there. The
+// chosen item's object is ComPortBalanca or ssClientBalanca; the other one is closed and null.
+// The reader's bytes reach DataPacketLeitor through this object, which drops the null characters
+// while the reader is paused.
 
 #include "devices/framer.h"
 #include "devices/tbalanca.h"
@@ -44,6 +50,8 @@ public:
 
     void fecharLeitor(); // the reader port, when TipoLeitor is "S"
     void fecharTudo();   // every port and socket; pending timed steps cancelled
+    void pausarLeitor(); // null characters the serial reader sends are dropped
+    void retomarLeitor();
 
     QObject* balancaDaLista(int indice) const;
     int quantidadeBalancas() const { return static_cast<int>(FListaDeBalanca.size()); }
@@ -61,8 +69,17 @@ signals:
     void codigoLeitor(const QString& codigo);    // a framed reader message
 
 private:
+    void escolherLinha(); // cmbBalanca's key to qryBalanca's row
+    qlonglong itemEscolhido() const;
+    void aplicarDelimitadores(const TParametrizacaoPeriferico& p);
+    QSerialPort* criarPortaBalanca(const TParametrizacaoPeriferico& p);
+    QTcpSocket* criarSocketBalanca();
+    void lerLeitor();
+
     Nucleo& n;
     std::vector<QPointer<QObject>> FListaDeBalanca;
+    bool m_listaCriada = false;
+    bool m_descartarNulos = false;
 };
 
 } // namespace zeran

@@ -133,6 +133,20 @@ private slots:
         }
     }
 
+    // Item ids are 64-bit: one past 32 bits is loaded as itself, not as its low half (item 1).
+    void itemDe64Bits()
+    {
+        estacao(t->db());
+        exec(t->db(), "INSERT INTO zeran_pcp.parametro_balanca_item (id_parametro_balanca_item,"
+                      " id_parametro_balanca, padrao, porta) VALUES (1, 900, 1, 'COM1'),"
+                      " (8589934593, 900, 0, 'COM9')");
+        const qlonglong item = 8589934593LL;
+        const TParametrizacaoPeriferico p =
+            carregarParametrizacaoPeriferico(t->db(), 1LL, "ESTACAO_T", item);
+        QCOMPARE(p.PortaComunicacao, QString("COM9"));
+        QCOMPARE(p.id_parametro_balanca_item.toLongLong(), item);
+    }
+
     void semPadraoMasComNulo()
     {
         estacao(t->db());

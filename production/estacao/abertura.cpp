@@ -173,7 +173,6 @@ bool Abertura::FormShow()
     e.leitura.vLendoPallet = false;
 
     // 2: the station works on the list's order from the start, or not at all.
-    m_ordem.abrirOrdens();
     if (!m_ordem.posicionar(n.lista("id_ordem_producao").toLongLong())) {
         n.avisos.atencao(QCoreApplication::translate("zeran::Abertura", SemOrdemIniciada));
         return false;

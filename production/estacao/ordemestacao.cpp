@@ -96,15 +96,13 @@ bool OrdemEstacao::posicionar(qlonglong idOrdem)
 {
     EstadoOrdem& o = n.estado.ordem;
     // Everything is checked on copies first: a refused move leaves the combo, the station's
-    // orders and the list's cursor where they were.
-    QList<QSqlRecord> ordens = o.Q_OrdemProducao;
-    int i = indiceEm(ordens, idOrdem);
-    if (i < 0) {
-        ordens = lerOrdens(n);
-        i = indiceEm(ordens, idOrdem);
-        if (i < 0)
-            return false;
-    }
+    // orders and the list's cursor where they were. The started orders are read again, so an
+    // order stopped on another workstation since the opening is refused, and one started since
+    // is found.
+    const QList<QSqlRecord> ordens = lerOrdens(n);
+    const int i = indiceEm(ordens, idOrdem);
+    if (i < 0)
+        return false;
     ContextoEstacao contexto = n.contexto;
     if (!contexto.moverPara(idOrdem) && !contexto.buscarOrdem(n.db(), idOrdem))
         return false;

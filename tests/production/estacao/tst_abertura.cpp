@@ -37,8 +37,8 @@ class TestAbertura : public QObject
     // Opens a station for the demo order as the list would hold it now.
     std::unique_ptr<EstacaoPesagem> abrir(bool* aberta = nullptr)
     {
-        f->recarregarContexto({.idLinha = 1, .data = {}, .idProcesso = 0, .situacoes = {},
-                               .idOrdem = 1});
+        f->recarregarContexto(
+            {.idLinha = 1, .data = {}, .idProcesso = 0, .situacoes = {}, .idOrdem = 1});
         auto e = std::make_unique<EstacaoPesagem>(f->contexto);
         e->abertura.FormCreate();
         const bool ok = e->abertura.FormShow();
@@ -60,11 +60,11 @@ private slots:
         QTest::addColumn<bool>("manualHabilitado");
         QTest::newRow("default is scale") << QVariant() << false << 2 << int(feBalanca) << true;
         QTest::newRow("B") << QVariant("B") << false << 2 << int(feBalanca) << true;
-        QTest::newRow("B with slaughter date") << QVariant("B") << true << 2 << int(feLeitor)
-                                               << true;
+        QTest::newRow("B with slaughter date")
+            << QVariant("B") << true << 2 << int(feLeitor) << true;
         QTest::newRow("M") << QVariant("M") << false << 2 << int(feManual) << true;
-        QTest::newRow("M with slaughter date") << QVariant("M") << true << 2 << int(feLeitor)
-                                               << true;
+        QTest::newRow("M with slaughter date")
+            << QVariant("M") << true << 2 << int(feLeitor) << true;
         QTest::newRow("M, one right") << QVariant("M") << false << 1 << int(feBalanca) << false;
         QTest::newRow("M, no right") << QVariant("M") << false << 0 << int(feBalanca) << false;
         QTest::newRow("L") << QVariant("L") << false << 2 << int(feLeitor) << true;
@@ -212,8 +212,8 @@ private slots:
     {
         if (!f->ok())
             return;
-        f->recarregarContexto({.idLinha = 1, .data = {}, .idProcesso = 0, .situacoes = {},
-                               .idOrdem = 1});
+        f->recarregarContexto(
+            {.idLinha = 1, .data = {}, .idProcesso = 0, .situacoes = {}, .idOrdem = 1});
         // Stopped on another workstation after the list was searched.
         f->exec("UPDATE zeran_pcp.historico_horas_tabela_pcp SET data_fim = now(),"
                 " motivo_parada = 'PARADA' WHERE id_tabela_pcp = 1");
@@ -222,7 +222,8 @@ private slots:
         f->prompts().answer("não foi iniciada pelo Controle da Produção", QMessageBox::Ok);
         QVERIFY(!e.abertura.FormShow());
         QCOMPARE(e.dispositivos.quantidadeBalancas(), 0);
-        Query q(f->biblioteca().session(), "SELECT count(*) FROM zeran.clausula_in WHERE chave = 33");
+        Query q(f->biblioteca().session(),
+                "SELECT count(*) FROM zeran.clausula_in WHERE chave = 33");
         QCOMPARE(q.scalar().toInt(), 0);
     }
 };

@@ -1,6 +1,7 @@
 // The station's window over the demo plant: the opening renders what the station read, the
 // commands not built yet say so and change nothing, and the screen works at the floor's sizes.
 
+#include "host/core/sqlquery.h"
 #include "production/estacao/estacaopesagem.h"
 #include "production/pesagemdesossadetalhe.h"
 #include "tests/production/estacao/estacaofixture.h"
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTcpServer>
 #include <QToolButton>
 
 using namespace zeran;
@@ -21,9 +23,28 @@ class TestJanela : public QObject
 private slots:
     void init()
     {
-        f.emplace();
+        OpcoesEstacao o;
+        o.biblioteca.recordErrors = true;
+        f.emplace(o);
     }
     void cleanup() { f.reset(); }
+
+    // A networked scale the test listens as; the demo terminal's scale item points at it.
+    void balancaEm(QTcpServer& balanca)
+    {
+        QVERIFY(balanca.listen(QHostAddress::LocalHost));
+        f->exec("UPDATE zeran_pcp.parametro_balanca_item SET ip = '127.0.0.1', ip_porta = :p",
+                {{"p", balanca.serverPort()}});
+    }
+
+    int conexoesDoOperador()
+    {
+        return Query(f->biblioteca().db(),
+                     "select count(*) from pg_stat_activity where usename = 'operador'"
+                     " and backend_type = 'client backend'")
+            .scalar()
+            .toInt();
+    }
 
     void abreNaOrdemDaLista()
     {
@@ -43,6 +64,61 @@ private slots:
         janela.resize(1366, 768);
         QTest::qWait(50);
         screenshot(janela, QStringLiteral("estacao-1366"));
+    }
+
+    // The session dies in the middle of the opening, after the scale was asked to connect: the
+    // operator sees the failure, the station closes and gives the scale back.
+    void conexaoPerdidaNaAbertura()
+    {
+        if (!f->ok())
+            return;
+        QTcpServer balanca;
+        balancaEm(balanca);
+        Query::execDirect(f->biblioteca().db(), R"(
+            CREATE FUNCTION public.encerra_a_propria_sessao() RETURNS boolean
+                LANGUAGE plpgsql SECURITY DEFINER AS $$
+            BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN true; END $$;
+            ALTER TABLE zeran_pec.qualidade_carcaca RENAME TO qualidade_carcaca_real;
+            CREATE VIEW zeran_pec.qualidade_carcaca AS
+                SELECT * FROM zeran_pec.qualidade_carcaca_real WHERE encerra_a_propria_sessao();
+            GRANT SELECT ON zeran_pec.qualidade_carcaca TO PUBLIC;
+            GRANT EXECUTE ON FUNCTION public.encerra_a_propria_sessao() TO PUBLIC;)");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("statement failed"));
+        TF_PesagemDesossaDetalhe janela(f->contexto);
+        janela.show();
+        QVERIFY(!janela.aberta());
+        QCOMPARE(f->biblioteca().errors().messages().size(), 1);
+        QTRY_VERIFY(!janela.isVisible());
+        QTcpSocket* socket = janela.estacao().dispositivos.ssClientBalanca;
+        QVERIFY(!socket || socket->state() == QAbstractSocket::UnconnectedState);
+        // The connection asked for never comes, or is dropped at once.
+        QTest::qWait(400);
+        if (balanca.hasPendingConnections()) {
+            QTcpSocket* s = balanca.nextPendingConnection();
+            QTRY_COMPARE(s->state(), QAbstractSocket::UnconnectedState);
+        }
+    }
+
+    // Lost while the station is open: the next product entry tells the operator, and the
+    // station still closes.
+    void conexaoPerdidaComAEstacaoAberta()
+    {
+        if (!f->ok())
+            return;
+        TF_PesagemDesossaDetalhe janela(f->contexto);
+        janela.show();
+        QVERIFY(janela.aberta());
+        const int pid =
+            Query(f->biblioteca().session(), "select pg_backend_pid()").scalar().toInt();
+        Query(f->biblioteca().db(), "select pg_terminate_backend(:pid)").bind("pid", pid).exec();
+        QTRY_COMPARE(conexoesDoOperador(), 0);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("statement failed"));
+        janela.Edit3->setText("1001");
+        janela.estacao().estado.tela.Edit3.definirTexto("1001");
+        janela.Edit3Exit();
+        QCOMPARE(f->biblioteca().errors().messages().size(), 1);
+        janela.B_Sair->click();
+        QTRY_VERIFY(!janela.isVisible());
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <libpq-fe.h>
 #include <map>
@@ -286,7 +287,11 @@ Query::Query(const QSqlDatabase& db, const QString& sql, Option option)
                             QStringLiteral("08003"), sql);
     releaseDeferredStatements(m_db);
     m_query.setForwardOnly(false);
-    if (!m_query.prepare(m_parsed.text))
+    QElapsedTimer clock;
+    clock.start();
+    const bool prepared = m_query.prepare(m_parsed.text);
+    statementClock().nanoseconds += clock.nsecsElapsed();
+    if (!prepared)
         raiseSqlError(m_query.lastError(), m_sql);
 }
 
@@ -315,9 +320,21 @@ Query& Query::exec()
     // Positional binding: the statement already carries $n, so Qt has nothing to rename.
     for (qsizetype i = 0; i < m_values.size(); ++i)
         m_query.bindValue(int(i), m_values[i]);
-    if (!m_query.exec())
+    QElapsedTimer clock;
+    clock.start();
+    const bool executed = m_query.exec();
+    StatementClock& total = statementClock();
+    total.nanoseconds += clock.nsecsElapsed();
+    ++total.statements;
+    if (!executed)
         raiseSqlError(m_query.lastError(), m_sql);
     return *this;
+}
+
+StatementClock& statementClock()
+{
+    thread_local StatementClock clock;
+    return clock;
 }
 
 QVariant Query::value(const QString& column) const

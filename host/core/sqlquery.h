@@ -51,6 +51,15 @@ void releaseDeferredStatements(const QSqlDatabase& db);
 void forgetDeferredStatements(const QSqlDatabase& db);
 int deferredStatementCount(const QSqlDatabase& db);
 
+// The time this thread's statements took through the query layer (preparing and executing,
+// the rows fetched with them), for benches that show where an action's time goes.
+struct StatementClock
+{
+    qint64 nanoseconds = 0;
+    int statements = 0;
+};
+StatementClock& statementClock();
+
 class Query
 {
 public:

@@ -1,6 +1,7 @@
 #include "production/pesagemdesossa.h"
 
 #include "forms/login.h"
+#include "forms/naodisponivel.h"
 #include "host/core/dialogs.h"
 #include "host/core/errors.h"
 #include "host/core/formatsettings.h"
@@ -37,12 +38,6 @@ struct Texto
 {
     Q_DECLARE_TR_FUNCTIONS(zeran)
 };
-
-void naoDisponivel(QWidget* parent, const QString& what)
-{
-    inform(Texto::tr("Informação"),
-           Texto::tr("%1 ainda não está disponível nesta versão do sistema.").arg(what), parent);
-}
 
 int col(const char* field)
 {

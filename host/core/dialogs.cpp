@@ -3,8 +3,10 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QFileDialog>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <utility>
 
 namespace zeran {
 
@@ -37,6 +39,49 @@ public:
     OpenPrompt& operator=(const OpenPrompt&) = delete;
 };
 
+// Counts a run of the seam on the stack (a prompt or a window) for modalRunning(); when the
+// outermost returns, what waited for the stack to unwind may go.
+class Run
+{
+public:
+    Run() { ++depth(); }
+    ~Run()
+    {
+        if (--depth() > 0)
+            return;
+        const QList<QPointer<QObject>> objects = std::exchange(waiting(), {});
+        for (const QPointer<QObject>& object : objects)
+            if (object)
+                object->deleteLater();
+    }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    static int& depth()
+    {
+        static int n = 0;
+        return n;
+    }
+    static QList<QPointer<QObject>>& waiting()
+    {
+        static QList<QPointer<QObject>> objects;
+        return objects;
+    }
+};
+
+// A prompt is a run that also counts for promptOpen().
+class PromptRun
+{
+public:
+    PromptRun() = default;
+    PromptRun(const PromptRun&) = delete;
+    PromptRun& operator=(const PromptRun&) = delete;
+
+private:
+    Run m_run;
+    OpenPrompt m_open;
+};
+
 QMessageBox::Icon iconFor(PromptKind kind)
 {
     switch (kind) {
@@ -64,6 +109,11 @@ int WidgetPrompter::message(const Prompt& prompt)
 int WidgetPrompter::execDialog(QDialog& dialog, const Prompt&)
 {
     return dialog.exec();
+}
+
+int WidgetPrompter::execWindow(QDialog& window, const Prompt&)
+{
+    return window.exec();
 }
 
 QString WidgetPrompter::fileName(const FilePrompt& prompt)
@@ -110,28 +160,50 @@ bool promptOpen()
     return openCount() > 0;
 }
 
+bool modalRunning()
+{
+    return Run::depth() > 0;
+}
+
+void deleteWhenUnwound(QObject* object)
+{
+    if (!object)
+        return;
+    if (modalRunning())
+        Run::waiting().append(object);
+    else
+        object->deleteLater();
+}
+
 int ask(const Prompt& prompt)
 {
-    OpenPrompt open;
+    PromptRun run;
     return prompter().message(prompt);
 }
 
 int execDialog(QDialog& dialog, const QString& text)
 {
-    OpenPrompt open;
+    PromptRun run;
     Prompt summary{PromptKind::Dialog, dialog.objectName(), text, {}, {}, dialog.parentWidget()};
     return prompter().execDialog(dialog, summary);
 }
 
+int execWindow(QDialog& window, const QString& text)
+{
+    Run run;
+    Prompt summary{PromptKind::Window, window.objectName(), text, {}, {}, window.parentWidget()};
+    return prompter().execWindow(window, summary);
+}
+
 QString askFileName(const FilePrompt& prompt)
 {
-    OpenPrompt open;
+    PromptRun run;
     return prompter().fileName(prompt);
 }
 
 bool askPrint(QPrinter& printer, QWidget* parent)
 {
-    OpenPrompt open;
+    PromptRun run;
     return prompter().printDialog(printer, parent);
 }
 

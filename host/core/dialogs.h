@@ -7,6 +7,10 @@
 // While a prompt is open the station's device handlers must not act on new data (a modal loop
 // still delivers port and socket events); they ask promptOpen() and drain their buffers when
 // PromptEvents::allClosed is emitted.
+//
+// The library's own windows that hold the floor (the production entry list opened modally, the
+// weighing station) run modally through execWindow: through the seam, so tests drive them, but
+// not as prompts, since promptOpen() must keep meaning "something is over the station".
 
 #include <QMessageBox>
 #include <QObject>
@@ -25,6 +29,7 @@ enum class PromptKind
     Error,
     Question,
     Dialog,
+    Window,
     File,
     Print
 };
@@ -61,6 +66,8 @@ public:
     // Runs a library dialog modally; returns its result code. The prompt summarises it (its
     // objectName as title, its main text) for scripts and logs.
     virtual int execDialog(QDialog& dialog, const Prompt& summary) = 0;
+    // Runs one of the library's windows modally (not a prompt); returns its result code.
+    virtual int execWindow(QDialog& window, const Prompt& summary) = 0;
     // An empty string when cancelled.
     virtual QString fileName(const FilePrompt& prompt) = 0;
     virtual bool printDialog(QPrinter& printer, QWidget* parent) = 0;
@@ -72,6 +79,7 @@ class WidgetPrompter : public Prompter
 public:
     int message(const Prompt& prompt) override;
     int execDialog(QDialog& dialog, const Prompt& summary) override;
+    int execWindow(QDialog& window, const Prompt& summary) override;
     QString fileName(const FilePrompt& prompt) override;
     bool printDialog(QPrinter& printer, QWidget* parent) override;
 };
@@ -89,6 +97,8 @@ signals:
     void allClosed();
 };
 
+// True while a message, search, login or other dialog is open; never because of a window run by
+// execWindow alone.
 bool promptOpen();
 
 // Convenience wrappers; each goes through prompter() and counts as an open prompt.
@@ -96,6 +106,20 @@ int ask(const Prompt& prompt);
 int execDialog(QDialog& dialog, const QString& text = QString());
 QString askFileName(const FilePrompt& prompt);
 bool askPrint(QPrinter& printer, QWidget* parent);
+
+// Runs window modally through prompter() without counting as a prompt. The window belongs to
+// the code that runs it, which deletes it once this returns.
+int execWindow(QDialog& window, const QString& text = QString());
+
+// True while a window or prompt run through the seam is on the stack, i.e. while a handler of
+// the library waits in its modal loop.
+bool modalRunning();
+// object->deleteLater(), posted once no run of the seam is on the stack: at once when none is,
+// otherwise when the outermost run returns. The deletion then waits for the event loop that was
+// running below it, so the handler that started the run has returned before the object goes.
+// For windows nobody else owns (a list opened without waiting) that must go while one of their
+// handlers may still be waiting in a modal loop.
+void deleteWhenUnwound(QObject* object);
 
 inline void inform(const QString& title, const QString& text, QWidget* parent = nullptr)
 {

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QSqlDatabase>
 #include <memory>
+#include <utility>
 
 #define ZERAN_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -37,6 +38,31 @@ QList<QPointer<zeran::TF_PesagemDesossa>>& listasAbertas()
 {
     static QList<QPointer<zeran::TF_PesagemDesossa>> lists;
     return lists;
+}
+
+// A window of the library: its class, or the class of a window it stands on (a message box over
+// the station), is the library's.
+bool daBiblioteca(const QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (QLatin1StringView(w->metaObject()->className())
+                .startsWith(QLatin1StringView("zeran::")))
+            return true;
+    return false;
+}
+
+// Hides every window of the library still shown, which ends the modal loops they run in. Hidden
+// rather than closed: a window's close handler may ask the operator, and nobody is there to
+// answer while the host unloads the library.
+void fecharJanelas()
+{
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && daBiblioteca(w))
+            windows.append(w);
+    for (const QPointer<QWidget>& w : std::as_const(windows))
+        if (w)
+            w->hide();
 }
 
 } // namespace
@@ -62,22 +88,33 @@ ZERAN_EXPORT void Ex_F_PesagemDesossa(void*, unsigned char modal)
         auto* list = new zeran::TF_PesagemDesossa;
         if (!modal) {
             list->setAttribute(Qt::WA_DeleteOnClose);
+            listasAbertas().removeIf([](const auto& open) { return open.isNull(); });
             listasAbertas().append(list);
             list->show();
             return;
         }
         const std::unique_ptr<zeran::TF_PesagemDesossa> owner(list);
+        // A window, not a prompt: promptOpen() must not be true merely because the list is open.
         if (zeran::checkServerClock())
-            zeran::execDialog(*list);
+            zeran::execWindow(*list);
     });
 }
 
 ZERAN_EXPORT void LibExit(void)
 {
     zeran::guarded([] {
-        for (const QPointer<zeran::TF_PesagemDesossa>& list : std::as_const(listasAbertas()))
-            delete list.data();
-        listasAbertas().clear();
+        fecharJanelas();
+        // A list is deleted at once when none of its handlers waits in a modal loop (the host may
+        // unload the code as soon as this returns); otherwise once the loops have unwound, never
+        // under a handler still on the stack. A window run modally belongs to the code that runs
+        // it, which deletes it when its loop ends.
+        const QList<QPointer<zeran::TF_PesagemDesossa>> lists = std::exchange(listasAbertas(), {});
+        for (const QPointer<zeran::TF_PesagemDesossa>& list : lists) {
+            if (zeran::modalRunning())
+                zeran::deleteWhenUnwound(list);
+            else
+                delete list.data();
+        }
         zeran::releaseErrorSound();
         zeran::releaseSearchDialogs();
         zeran::releaseErrorDialog();

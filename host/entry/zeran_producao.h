@@ -6,6 +6,17 @@
  * the function; call LibExit before unloading the library. All three run on the host's GUI
  * thread, after the host's QApplication exists; the library creates no QApplication of its own.
  *
+ * Ex_F_PesagemDesossa's second argument: non-zero runs the production entry list modally and
+ * returns once it is closed; zero shows it and returns at once.
+ *
+ * Call LibExit only once the library's windows are closed, from the host's own code (never from
+ * inside a window of the library). A list opened without waiting that is still open, with any
+ * window over it (the weighing station, a message), is closed by LibExit without asking anything.
+ * It is deleted at once when none of its handlers is running; when LibExit was called while one
+ * waited in a modal loop (a host timer firing under the station), it is deleted only after that
+ * handler has returned, once control is back in the host's event loop, and the host must let that
+ * loop run before unloading the library.
+ *
  * DBSync's second argument is a pointer to the host's open QSqlDatabase. The library works on a
  * copy of it: the same connection and server session, so what the host wrote on its session
  * before the call (the hand-over rows of zeran.zeran_session) is what the library reads.

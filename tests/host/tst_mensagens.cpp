@@ -86,10 +86,12 @@ private slots:
     {
         fixture.emplace(LibraryOptions{.database = false});
         QFile::remove(configFile("som_erro"));
+        QFile::remove(configFile("som_ok"));
     }
     void cleanup()
     {
         QFile::remove(configFile("som_erro"));
+        QFile::remove(configFile("som_ok"));
         fixture.reset();
     }
 
@@ -391,19 +393,26 @@ private slots:
 
     void somErro_data()
     {
-        QTest::addColumn<QString>("ajuste"); // the som_erro setting; "-" for none
+        QTest::addColumn<bool>("ok");        // the OK sound instead of the error sound
+        QTest::addColumn<QString>("ajuste"); // its setting; "-" for none
         QTest::addColumn<QString>("tocado"); // "" for the beep
-        QTest::newRow("no setting: the shipped sound") << "-" << somErroPadrao();
-        QTest::newRow("empty setting: the shipped sound") << "" << somErroPadrao();
-        QTest::newRow("absolute path") << "ABS/alarme.wav"
+        QTest::newRow("no setting: the shipped sound") << false << "-" << somErroPadrao();
+        QTest::newRow("empty setting: the shipped sound") << false << "" << somErroPadrao();
+        QTest::newRow("absolute path") << false << "ABS/alarme.wav"
                                        << "ABS/alarme.wav";
-        QTest::newRow("relative to the settings folder") << "meu.wav"
+        QTest::newRow("relative to the settings folder") << false << "meu.wav"
                                                          << "CFG/meu.wav";
-        QTest::newRow("missing file: beep") << "ABS/nao_existe.wav"
+        QTest::newRow("missing file: beep") << false << "ABS/nao_existe.wav"
                                             << "";
+        QTest::newRow("OK: no setting: the shipped sound") << true << "-" << somOkPadrao();
+        QTest::newRow("OK: named file") << true << "ABS/alarme.wav"
+                                        << "ABS/alarme.wav";
+        QTest::newRow("OK: missing file: beep") << true << "ABS/nao_existe.wav"
+                                                << "";
     }
     void somErro()
     {
+        QFETCH(bool, ok);
         QFETCH(QString, ajuste);
         QFETCH(QString, tocado);
         QTemporaryDir dir;
@@ -413,11 +422,11 @@ private slots:
         QFile::copy(somErroPadrao(), dir.filePath("alarme.wav"));
         QFile::copy(somErroPadrao(), configFile("meu.wav"));
         if (ajuste != "-") {
-            QFile f(configFile("som_erro"));
+            QFile f(configFile(ok ? "som_ok" : "som_erro"));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(expand(ajuste).toUtf8() + "\n");
         }
-        SomErro();
+        ok ? SomOk() : SomErro();
         QFile::remove(configFile("meu.wav"));
         if (tocado.isEmpty()) {
             QCOMPARE(player().beeps(), 1);
@@ -442,12 +451,14 @@ private slots:
 
     void somErroPadraoEmbutido()
     {
-        QFile f(somErroPadrao());
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray wav = f.readAll();
-        QVERIFY(wav.startsWith("RIFF"));
-        QCOMPARE(wav.mid(8, 4), QByteArray("WAVE"));
-        QVERIFY(wav.size() > 2000 && wav.size() < 64 * 1024);
+        for (const QString& som : {somErroPadrao(), somOkPadrao()}) {
+            QFile f(som);
+            QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(som));
+            const QByteArray wav = f.readAll();
+            QVERIFY(wav.startsWith("RIFF"));
+            QCOMPARE(wav.mid(8, 4), QByteArray("WAVE"));
+            QVERIFY(wav.size() > 2000 && wav.size() < 64 * 1024);
+        }
     }
 
     // ------------------------------------------------------------ pictures (ZERAN_SCREENSHOTS)

@@ -1,7 +1,10 @@
 #include "tests/support/scriptedprompter.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 namespace zeran::test {
 
@@ -24,9 +27,10 @@ ScriptedPrompter::~ScriptedPrompter()
 }
 
 ScriptedPrompter& ScriptedPrompter::answer(const QString& match, int answer,
+                                           std::function<void()> whileOpen,
                                            std::source_location where)
 {
-    m_steps.push_back({match, answer, {}, {}, where});
+    m_steps.push_back({match, answer, {}, {}, where, false, std::move(whileOpen)});
     return *this;
 }
 
@@ -34,14 +38,22 @@ ScriptedPrompter& ScriptedPrompter::answerDialog(const QString& match, int resul
                                                  std::function<void(QDialog&)> act,
                                                  std::source_location where)
 {
-    m_steps.push_back({match, result, {}, std::move(act), where});
+    m_steps.push_back({match, result, {}, std::move(act), where, false, {}});
+    return *this;
+}
+
+ScriptedPrompter& ScriptedPrompter::answerWindow(const QString& match,
+                                                 std::function<void(QDialog&)> act, int result,
+                                                 std::source_location where)
+{
+    m_steps.push_back({match, result, {}, std::move(act), where, true, {}});
     return *this;
 }
 
 ScriptedPrompter& ScriptedPrompter::answerFile(const QString& match, const QString& fileName,
                                                std::source_location where)
 {
-    m_steps.push_back({match, 0, fileName, {}, where});
+    m_steps.push_back({match, 0, fileName, {}, where, false, {}});
     return *this;
 }
 
@@ -86,19 +98,55 @@ int ScriptedPrompter::message(const Prompt& prompt)
 {
     bool ok = false;
     const ScriptStep step = take(prompt, ok);
+    if (ok && step.whileOpen)
+        step.whileOpen();
     return ok ? step.answer : int(QMessageBox::Cancel);
 }
 
 int ScriptedPrompter::execDialog(QDialog& dialog, const Prompt& summary)
 {
+    return run(dialog, summary);
+}
+
+int ScriptedPrompter::execWindow(QDialog& window, const Prompt& summary)
+{
+    return run(window, summary);
+}
+
+int ScriptedPrompter::run(QDialog& dialog, const Prompt& summary)
+{
     bool ok = false;
     const ScriptStep step = take(summary, ok);
     if (!ok)
         return QDialog::Rejected;
-    if (step.act)
-        step.act(dialog);
-    dialog.setResult(step.answer);
-    return step.answer;
+    if (!step.live) {
+        if (step.act)
+            step.act(dialog);
+        dialog.setResult(step.answer);
+        return step.answer;
+    }
+    // The act runs from inside the dialog's own loop; a timer on the stack never outlives it.
+    const QPointer<QDialog> guard(&dialog);
+    bool acted = false;
+    QTimer start;
+    start.setSingleShot(true);
+    QObject::connect(&start, &QTimer::timeout, [&] {
+        acted = true;
+        // Active as the application sees it (QWindow::isActive() is already true for a dialog
+        // over the active window, before the dialog has the focus).
+        if (!QTest::qWaitFor([&] { return guard && QApplication::activeWindow() == guard; }))
+            fail(QStringLiteral("%1 did not become active").arg(summary.title), step.where);
+        else if (guard && step.act)
+            step.act(*guard);
+        if (guard && guard->isVisible())
+            guard->done(step.answer);
+    });
+    start.start(0);
+    const int result = dialog.exec();
+    if (!acted)
+        fail(QStringLiteral("%1 closed before the script could act").arg(summary.title),
+             step.where);
+    return result;
 }
 
 QString ScriptedPrompter::fileName(const FilePrompt& prompt)

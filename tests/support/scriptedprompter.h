@@ -3,6 +3,12 @@
 // one that does not match the next answer, fails the test at once; answers still queued when the
 // prompter goes fail it too. Every answer remembers the test line that queued it, so a failure
 // points at the script rather than at this file.
+//
+// The library's windows (execWindow) take the same answers as its dialogs (answerDialog), matched
+// on the window's objectName. answerWindow lets a window or dialog run for real instead: its
+// modal loop runs, the act drives it while it is shown and active (prompts it causes take the
+// answers queued after it), and the window is then closed with the result unless the act closed
+// it itself.
 
 #include "host/core/dialogs.h"
 #include "tests/support/scopedseam.h"
@@ -22,6 +28,8 @@ struct ScriptStep
     QString fileName; // for file prompts
     std::function<void(QDialog&)> act; // for dialogs: fill fields before answering
     std::source_location where;        // the test line that queued the answer
+    bool live = false;                 // the dialog's own modal loop runs, with act inside it
+    std::function<void()> whileOpen;   // for messages: runs while the message counts as open
 };
 
 class ScriptedPrompter : public Prompter
@@ -32,10 +40,13 @@ public:
     ScriptedPrompter(const ScriptedPrompter&) = delete;
     ScriptedPrompter& operator=(const ScriptedPrompter&) = delete;
 
-    ScriptedPrompter& answer(const QString& match, int answer,
+    ScriptedPrompter& answer(const QString& match, int answer, std::function<void()> whileOpen = {},
                              std::source_location where = std::source_location::current());
     ScriptedPrompter& answerDialog(const QString& match, int result,
                                    std::function<void(QDialog&)> act = {},
+                                   std::source_location where = std::source_location::current());
+    ScriptedPrompter& answerWindow(const QString& match, std::function<void(QDialog&)> act,
+                                   int result = 0 /* QDialog::Rejected */,
                                    std::source_location where = std::source_location::current());
     ScriptedPrompter& answerFile(const QString& match, const QString& fileName,
                                  std::source_location where = std::source_location::current());
@@ -47,11 +58,13 @@ public:
 
     int message(const Prompt& prompt) override;
     int execDialog(QDialog& dialog, const Prompt& summary) override;
+    int execWindow(QDialog& window, const Prompt& summary) override;
     QString fileName(const FilePrompt& prompt) override;
     bool printDialog(QPrinter& printer, QWidget* parent) override;
 
 private:
     ScriptStep take(const Prompt& prompt, bool& ok);
+    int run(QDialog& dialog, const Prompt& summary);
 
     std::deque<ScriptStep> m_steps;
     QList<Prompt> m_seen;

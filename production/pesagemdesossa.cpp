@@ -658,8 +658,12 @@ void TF_PesagemDesossa::chkProgramadaClick()
 
 void TF_PesagemDesossa::b_detalheClick()
 {
-    // Whatever happens, the quantities are searched again afterwards.
-    const auto refresh = qScopeGuard([this] { guarded([this] { B_Localiza->click(); }); });
+    // Whatever happens, the quantities are searched again afterwards; not when the list itself
+    // was closed meanwhile (LibExit under the station: the session is gone with it).
+    const auto refresh = qScopeGuard([this] {
+        if (isVisible())
+            guarded([this] { B_Localiza->click(); });
+    });
 
     const QSqlRecord ordem = ordemAtual();
     if (ordem.value(QStringLiteral("situacao_tabela_pcp")).toString() !=
@@ -678,7 +682,7 @@ void TF_PesagemDesossa::b_detalheClick()
     auto estacao = std::make_unique<TF_PesagemDesossaDetalhe>(contexto(), this);
     F_PesagemDesossaDetalhe = estacao.get();
     estacao->setWindowState(estacao->windowState() | Qt::WindowMaximized);
-    execDialog(*estacao);
+    execWindow(*estacao);
 }
 
 void TF_PesagemDesossa::B_EncerraClick()

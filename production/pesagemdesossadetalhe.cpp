@@ -1,5 +1,7 @@
 #include "production/pesagemdesossadetalhe.h"
 
+#include "forms/exithandler.h"
+#include "forms/naodisponivel.h"
 #include "forms/numedit.h"
 #include "host/core/dialogs.h"
 #include "host/core/formatsettings.h"
@@ -718,6 +720,8 @@ void TF_PesagemDesossaDetalhe::conectar()
             Cliques::chamar(m_estacao->cliques.cxRadioGroup1Click);
         });
     });
+    new ExitHandler(Edit3, [this] { Edit3Exit(); });
+    new ExitHandler(Edit4, [this] { Edit4Exit(); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(SpeedButton12, &QToolButton::clicked, this, [this] { SpeedButton12Click(); });
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });

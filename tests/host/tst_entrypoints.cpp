@@ -6,12 +6,14 @@
 #include "host/core/dialogs.h"
 #include "host/entry/zeran_producao.h"
 #include "production/pesagemdesossa.h"
+#include "production/pesagemdesossadetalhe.h"
 #include "tests/support/testsupport.h"
 
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTreeView>
 
 using namespace zeran;
 using zeran::test::LibraryFixture;
@@ -30,6 +32,20 @@ TF_PesagemDesossa* listaAberta()
 }
 
 const QString naoDisponivel = "O controle de paradas ainda não está disponível";
+
+void selecionarOrdem(TF_PesagemDesossa& lista, qlonglong idOrdem)
+{
+    OrdensModel* m = lista.Q_PesagemDesossa;
+    for (int i = 0; i < m->rowCount(); ++i) {
+        const QModelIndex linha = m->index(i, 0);
+        if (const QSqlRecord* r = m->registro(linha);
+            r && r->value("id_ordem_producao").toLongLong() == idOrdem) {
+            lista.cxGrid1DBBandedTableView1->setCurrentIndex(linha);
+            return;
+        }
+    }
+    QFAIL("the order is not in the list");
+}
 
 } // namespace
 
@@ -66,6 +82,48 @@ private slots:
         QVERIFY(!promptOpen());
         QVERIFY(!modalRunning());
         QVERIFY(vista.isNull()); // the entry point deleted it on return
+    }
+
+    // The station opened from the list holds the floor as a window too: inside it promptOpen()
+    // is false (its devices take readings), and true only while a message is over it. Closing
+    // it releases it, and the list searches again; LibExit under the open station closes both.
+    void stationIsAWindowNotAPrompt_data()
+    {
+        QTest::addColumn<bool>("sair");
+        QTest::newRow("closed by the operator") << false;
+        QTest::newRow("LibExit while it is open") << true;
+    }
+    void stationIsAWindowNotAPrompt()
+    {
+        QFETCH(bool, sair);
+        QPointer<TF_PesagemDesossaDetalhe> estacao;
+        bool dentro = false;
+        bool sobMensagem = false;
+        prompts().answerWindow("F_PesagemDesossa", [&](QDialog& d) {
+            auto& lista = static_cast<TF_PesagemDesossa&>(d);
+            selecionarOrdem(lista, 1);
+            prompts().answerWindow("F_PesagemDesossaDetalhe", [&](QDialog& janela) {
+                estacao = qobject_cast<TF_PesagemDesossaDetalhe*>(&janela);
+                QVERIFY(estacao && estacao->aberta());
+                QCOMPARE(F_PesagemDesossaDetalhe, estacao.data());
+                dentro = !promptOpen();
+                prompts().answer("ainda não está disponível", QMessageBox::Ok,
+                                 [&] { sobMensagem = promptOpen(); });
+                estacao->SpeedButton9->click();
+                if (sair)
+                    LibExit();
+                else
+                    estacao->B_Sair->click();
+            });
+            lista.btnIniciar->click();
+            QVERIFY(estacao.isNull()); // released by the list once closed
+            QCOMPARE(F_PesagemDesossaDetalhe, nullptr);
+        });
+        Ex_F_PesagemDesossa(nullptr, 1);
+        QVERIFY(prompts().verifyDone());
+        QVERIFY(dentro);
+        QVERIFY(sobMensagem);
+        QVERIFY(!promptOpen());
     }
 
     // Opened without waiting and left open: LibExit from the host's own code deletes it at once,

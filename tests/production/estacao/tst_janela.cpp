@@ -66,6 +66,33 @@ private slots:
         screenshot(janela, QStringLiteral("estacao-1366"));
     }
 
+    // The product is applied when the operator leaves Edit3; a refused code brings the focus
+    // back to it with one message, and the lot the Tab had reached is left alone.
+    void produtoAoSairDoCampo()
+    {
+        if (!f->ok())
+            return;
+        TF_PesagemDesossaDetalhe janela(f->contexto);
+        janela.show();
+        janela.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QVERIFY(janela.aberta());
+        QTRY_VERIFY(janela.Edit3->hasFocus());
+
+        QTest::keyClicks(janela.Edit3, "9999");
+        f->prompts().answerDialog("não está cadastrado como Matéria-Prima", QDialog::Accepted);
+        QTest::keyClick(janela.Edit3, Qt::Key_Tab);
+        QCOMPARE(f->prompts().seen().size(), 1);
+        QTRY_VERIFY(janela.Edit3->hasFocus());
+
+        janela.Edit3->selectAll();
+        QTest::keyClicks(janela.Edit3, "1001");
+        QTest::keyClick(janela.Edit3, Qt::Key_Return);
+        QCOMPARE(f->prompts().seen().size(), 1);
+        QCOMPARE(janela.Label13->text(), QString("DIANTEIRO BOVINO DESOSSA"));
+        screenshot(janela, QStringLiteral("estacao-produto"));
+    }
+
     // The session dies in the middle of the opening, after the scale was asked to connect: the
     // operator sees the failure, the station closes and gives the scale back.
     void conexaoPerdidaNaAbertura()

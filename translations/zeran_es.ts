@@ -284,10 +284,6 @@
         <translation>¡Operación no permitida! Esta Orden de Producción no fue iniciada por el Control de Producción. </translation>
     </message>
     <message>
-        <source>A estação de pesagem</source>
-        <translation>La estación de pesaje</translation>
-    </message>
-    <message>
         <source>Informação</source>
         <translation>Información</translation>
     </message>
@@ -648,6 +644,317 @@ Deseja sobrescrever o arquivo existente?</source>
     <message>
         <source>A linha de produção %1 não está disponível para o usuário %2.</source>
         <translation>La línea de producción %1 no está disponible para el usuario %2.</translation>
+    </message>
+</context>
+<context>
+    <name>zeran::Abertura</name>
+    <message>
+        <source>Operação não permitida! Esta Ordem de Produção não foi iniciada pelo Controle da Produção. </source>
+        <translation type="unfinished">¡Operación no permitida! Esta Orden de Producción no fue iniciada por el Control de Producción. </translation>
+    </message>
+</context>
+<context>
+    <name>zeran::Avisos</name>
+    <message>
+        <source>Erro</source>
+        <translation type="unfinished">Error</translation>
+    </message>
+    <message>
+        <source>Atenção</source>
+        <translation type="unfinished">Atención</translation>
+    </message>
+</context>
+<context>
+    <name>zeran::DispositivosEstacao</name>
+    <message>
+        <source>ATENÇÃO! Não existem balanças parametrizadas. Por favor verifique.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>zeran::ProdutoLote</name>
+    <message>
+        <source>O Produto %1 não está cadastrado como Matéria-Prima na OP %2! Verifique!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Este Produto não pertence à Família %1 ou não é o produto selecionado na Ordem de Produção!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Este Produto não está cadastrado como Matéria-Prima na OP %1! Verifique!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Operação não permitida! Esta Ordem de Produção não foi iniciada pelo Controle da Produção. </source>
+        <translation type="unfinished">¡Operación no permitida! Esta Orden de Producción no fue iniciada por el Control de Producción. </translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation type="unfinished">Descripción</translation>
+    </message>
+    <message>
+        <source>Este Lote não pertence à Família %1!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Número Lote</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation type="unfinished">Empresa</translation>
+    </message>
+    <message>
+        <source>Origem</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Operação</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>zeran::TF_PesagemDesossaDetalhe</name>
+    <message>
+        <source>Produto</source>
+        <translation type="unfinished">Producto</translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation type="unfinished">Especie</translation>
+    </message>
+    <message>
+        <source>Número</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tipificação</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Qualidade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lote</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrada</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Registrado</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restante</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>O.P.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dia</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Informação</source>
+        <translation type="unfinished">Información</translation>
+    </message>
+    <message>
+        <source>%1 ainda não está disponível nesta versão do sistema.</source>
+        <translation type="unfinished">%1 aún no está disponible en esta versión del sistema.</translation>
+    </message>
+    <message>
+        <source>Detalhes Entrada Produção</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Leitor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Impressora</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Retornar Matéria-Prima</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Carregar GRF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Terminal</source>
+        <translation type="unfinished">Terminal</translation>
+    </message>
+    <message>
+        <source>Produto &lt;Ctrl+F3&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lote&lt;Ctrl+F2&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Forma Entrada</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Balança</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bruto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tara</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Líquido</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aguardando Pesagem ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tara Carretilha</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gancheira</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tara Gancheira</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Balancim</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recipiente</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Varas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation type="unfinished">Cantidad</translation>
+    </message>
+    <message>
+        <source>F5 - &amp;Confirma</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Pesagem Automática</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pesagem Manual</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Etiqueta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F12 - Manual </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Endereçamento</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mensagem de Leitura</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Peso Confirmado!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F1-&amp;Abrir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F2-P&amp;roduto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F3-&amp;Espécie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F4-&amp;Tipif.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F6-&amp;Qual.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F7-Pe&amp;so</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F8-&amp;Gancheira</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F9-&amp;Tara</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F10-&amp;Ultima</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alt+F10-Et&amp;iq.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F11-&amp;Lote</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alt+F12-Parar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Leitor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Leitor e Balança</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -166,13 +166,13 @@ bool Abertura::FormShow()
     Estado& e = n.estado;
     Tela& t = e.tela;
 
-    // 1
+    // A clean start.
     e.peso.vTaraCarretilha = 0;
     t.btnOp.visivel = false;
     e.leitura.ValidandoPallet = false;
     e.leitura.vLendoPallet = false;
 
-    // 2: the station works on the list's order from the start, or not at all.
+    // The station works on the list's order from the start, or not at all.
     if (!m_ordem.posicionar(n.lista("id_ordem_producao").toLongLong())) {
         n.avisos.atencao(QCoreApplication::translate("zeran::Abertura", SemOrdemIniciada));
         return false;
@@ -182,16 +182,15 @@ bool Abertura::FormShow()
     t.txtTerminal.visivel = porTerminal;
     t.txtTerminal.definirTexto(n.contexto.AliasTerminal);
 
-    // 3
     t.Label28.visivel = false;
     t.Panel_Etiqueta.visivel = false;
     e.produto.codigoProdutoOld = 0;
 
-    // 4, and the user's rights, which the scale choice reads.
+    // Settings, and the user's rights, which the scale choice reads.
     lerConfiguracoes();
     lerFuncionario();
 
-    // 5: the scale list exists before the first scale is chosen and connected.
+    // Devices: the scale list exists before the first scale is chosen and connected.
     m_dispositivos.abrirQryBalanca();
     m_dispositivos.criarListaBalancas();
     m_dispositivos.ajustarComboBalanca();
@@ -199,31 +198,25 @@ bool Abertura::FormShow()
     if (e.balancas.parametroPeriferico.TerminalSemPortaSerial == 0)
         m_dispositivos.abrirLeitorSerial();
 
-    // 6
     lerParametros();
     e.modo.indexFormaEntradaAntigo = -1;
 
-    // 7 to 10
     formaEntradaInicial();
 
-    // 11
     t.SpinGancheira.maximo = e.ordem.Q_Parametros.value(ckey("pecas_maxima_gancheira")).toDouble();
     t.DBLookupComboBox4.valor = n.linha("id_endereco_almoxarifado");
     e.ordem.Usuario_conectado = UsuarioBanco();
     e.ordem.AtualizouOrdem = false;
     t.SpeedButton10.habilitado = false;
 
-    // 12
     taras();
 
-    // 13
     m_totais.AtualizaNumeroCarcaca();
     t.Edit1.definirTexto(QString::number(e.ordem.numero_carcaca, 'f', 0));
 
-    // 14
+    // The hook option is toggled twice at the opening: it ends unchecked, with its tare at 0.
     Cliques::chamar(n.cliques.SpeedButton4Click);
 
-    // 15 to 17
     lerListas();
     m_totais.abrirPrincipal();
     for (Exibicao* x : {&t.DBLookupComboBox1, &t.DBLookupComboBox2, &t.DBLookupComboBox3}) {
@@ -231,7 +224,7 @@ bool Abertura::FormShow()
         x->somenteLeitura = false;
     }
 
-    // 18, 19
+    // With yield control the lot comes first.
     const bool rendimento = e.ordem.utiliza_rendimento == 1;
     t.Edit4.habilitado = rendimento;
     t.SpeedButton12.habilitado = rendimento;
@@ -243,16 +236,14 @@ bool Abertura::FormShow()
         e.produto.id_parametro_lote = n.lista("id_parametro_lote").toLongLong();
     }
 
-    // 20
+    // The label printer's port, as the printer choice saved it.
     IniFile ini;
     ini.load(QDir(diretorioTrabalho()).filePath(QStringLiteral("PORTIMPRESSORA.INI")));
     e.ordem.portaImpressora = ini.value(QStringLiteral("F_PesagemDesossaDetalhe"),
                                         QStringLiteral("PORTIMPRESSORA"), QStringLiteral("PRN"));
 
-    // 21
     e.ordem.habilitadoUE = verifica_habilitado_ue();
 
-    // 22
     m_totais.AtualizaGrids();
     Cliques::chamar(n.cliques.SpeedButton4Click);
     Cliques::chamar(n.cliques.cxRadioGroup1Click);
@@ -311,10 +302,10 @@ void Abertura::formaEntradaInicial()
     const bool temDataAbate = !dataAbate.isNull() && !dataAbate.toString().isEmpty();
     e.setFormaEntrada(zeran::formaEntradaInicial(n.linha("forma_entrada_padrao"), temDataAbate));
 
-    // 8: the printer port defaults to the first of the printer form's list.
+    // The printer port defaults to the first of the printer form's list.
     e.ordem.portaImpressora = QStringLiteral("PRN");
 
-    // 9
+    // Manual mode needs both manual rights.
     const bool manual = e.ordem.direito("permite_pesagem_desossa_manual") &&
                         e.ordem.direito("pesagem_desossa_manual");
     t.cxRadioGroup1.itensDesabilitados.clear();
@@ -324,7 +315,7 @@ void Abertura::formaEntradaInicial()
         t.cxRadioGroup1.itensDesabilitados = {feManual};
     }
 
-    // 10
+    // Automatic confirmation needs its right and a scale that sends on its own.
     const bool automatica = e.ordem.direito("permitir_pesagem_desossa_aut") && !e.balancas.prix();
     t.CheckBox1.visivel = automatica;
     t.CheckBox1.marcado = automatica;
@@ -371,7 +362,8 @@ void Abertura::ultimosPassos()
     const QString operacao = n.lista("operacao").toString();
     const bool reclassifica = n.parametroLista("reclas_produtos_entr_desossa").toInt() == 1;
 
-    // 23
+    // Stock-control version 2: the product comes from the label unless the order reprocesses,
+    // moves it in form "S" or reclassifies.
     if (e.ordem.versaoControleEstoque == 2) {
         t.Label24.visivel = false;
         t.cxRadioGroup1.visivel = false;
@@ -394,35 +386,30 @@ void Abertura::ultimosPassos()
         }
     }
 
-    // 24
     t.pnlMensagem.visivel = false;
-    t.tituloEtiquetaGrid = operacao == u"R" ? QStringLiteral("Etiqueta Reprocesso")
-                                            : QStringLiteral("Etiqueta Rastreabilidade");
+    t.tituloEtiquetaGrid = QString::fromUtf8(
+        operacao == u"R" ? QT_TRANSLATE_NOOP("zeran::Tela", "Etiqueta Reprocesso")
+                         : QT_TRANSLATE_NOOP("zeran::Tela", "Etiqueta Rastreabilidade"));
 
-    // 25: the order was positioned when the orders were read.
+    // The order was positioned when the orders were read.
     e.ordem.nomeTerminal = NomeEstacao();
     m_totais.AtualizaGrids();
 
-    // 26
     const bool retorno = n.linha("utiliza_retorno_materia_prima").toInt() == 1;
     t.btnRetornarMateriaPrima.visivel = retorno;
     t.btnRetornarMateriaPrima.habilitado = retorno;
     t.pnlParar.visivel = n.parametroLista("utiliza_controle_paradas").toInt() == 1;
     t.pnlDadosEspecie.visivel = n.lista("origem").toString() != u"I";
 
-    // 27
     Cliques::chamar(n.cliques.habilitaPaineisTara);
     Cliques::chamar(n.cliques.carregarUltimoRecipiente);
     Cliques::chamar(n.cliques.setTaraRecipiente);
 
-    // 28
     e.ordem.Q_VerificaDestino = lerVerificaDestino(n.db(), e.ordem.idOrdem());
     definirLayout(e.ordem.Q_VerificaDestino.value(ckey("layout")).toDouble());
 
-    // 29
     pacotesGrf();
 
-    // 30
     Cliques::chamar(n.cliques.cbGancheiraClick);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// FormCreate and FormShow: the station's opening from the list, in its steps, without widgets;
+// FormCreate and FormShow: the station's opening from the list, without widgets;
 // FormCloseQuery, FormClose and FormDestroy: its closing.
 
 #include "production/estacao/dispositivosestacao.h"

@@ -38,7 +38,7 @@ public:
     explicit DispositivosEstacao(Nucleo& nucleo, QObject* parent = nullptr);
     ~DispositivosEstacao() override;
 
-    // Opening, step 5, in its order (the scale list first, see the .cpp).
+    // The opening, in this order (the scale list first, see the .cpp).
     void abrirQryBalanca(); // qryBalanca into the state; cmbBalanca on its first row
     void ajustarComboBalanca();
     void carregarParametrizacao(); // parametroPeriferico of the chosen item; framer delimiters

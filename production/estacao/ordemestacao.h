@@ -1,7 +1,7 @@
 #pragma once
 // The station's orders: Q_OrdemProducao (the started orders of the line and day, read at the
 // opening) and its cursor, kept in step with the context's copy of the list. Reached from the
-// opening (step 2), the product of another order of the table (stock-control version 2) and the
+// opening, the product of another order of the table (stock-control version 2) and the
 // order change.
 
 #include "production/estacao/nucleo.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Weight and tares. carregarTaraFixa: the opening (step 12). lerParametroProducao: the opening
+// Weight and tares. carregarTaraFixa: the opening. lerParametroProducao: the opening
 // and the product. taraTotal: every weight shown.
 
 #include "production/estacao/nucleo.h"

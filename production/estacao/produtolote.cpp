@@ -491,7 +491,7 @@ void ProdutoLote::ajustarFormaEntradaProduto()
         e.tela.B_ConfLeitor.mostrar(true);
         if (!ignoraConferencia) {
             e.setFormaEntrada(feLeitorBalanca);
-            e.tela.lblMensagem.definirFonte(QT_TRANSLATE_NOOP(ContextoTela, "Aguardando Pesagem"));
+            e.tela.lblMensagem.definirFonte(QT_TRANSLATE_NOOP("zeran::Tela", "Aguardando Pesagem"));
             if (checkBox1.visivel)
                 checkBox1.habilitar(true);
         } else {

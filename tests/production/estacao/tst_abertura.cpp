@@ -183,7 +183,7 @@ private slots:
         QCOMPARE(s.tela.SpinGancheira.maximo, 12.0);
         QVERIFY(!s.tela.SpeedButton10.habilitado);
         QVERIFY(!s.tela.B_Confirma.habilitado);
-        // Step 12's trolley tare, the fixed tares being off in the demo.
+        // The opening's trolley tare, the fixed tares being off in the demo.
         QCOMPARE(s.tela.NumEdit1.valor.toDouble(), 3.3);
         QCOMPARE(s.tela.Label19.texto, QString("-3.300"));
         QVERIFY(!s.tela.DBLookupComboBox1.itens.isEmpty());

@@ -145,7 +145,7 @@ private slots:
         tela().NumEdit1.valor = 3.3;
         tela().edtTaraGancheira.valor = 0.0;
         tela().Label8.definirTexto("0.0");
-        tela().SpeedButton10.definirFonte(QT_TRANSLATE_NOOP(ContextoTela, "F1-&Abrir"));
+        tela().SpeedButton10.definirFonte(QT_TRANSLATE_NOOP("zeran::Tela", "F1-&Abrir"));
         tela().SpeedButton10.habilitar(false);
         tela().Edit6.habilitar(false);
         tela().Edit4.definirTexto("L001");
@@ -226,7 +226,7 @@ private slots:
         e().setFormaEntrada(modo);
         e().produto.id_parametro_lote = lote;
         if (aberta)
-            tela().SpeedButton10.definirFonte(QT_TRANSLATE_NOOP(ContextoTela, "F1-E&ncerrar"));
+            tela().SpeedButton10.definirFonte(QT_TRANSLATE_NOOP("zeran::Tela", "F1-E&ncerrar"));
         digitar("1001");
         QCOMPARE(tela().SpeedButton10.habilitado, habilitado);
         QCOMPARE(chamadas.contains("SpeedButton10Click"), clicado);

@@ -8,7 +8,7 @@ Q_LOGGING_CATEGORY(lcTotais, "zeran.estacao.totais")
 
 namespace totais::sql {
 
-const char* const Q_Principal = R"(SELECT concat(PR.codigo_produto, ' - ', PR.descricao) AS produto,
+const char* const Q_Principal = R"(SELECT PR.descricao AS descricao_produto,
        E.descricao AS especie,
        P.numero,
        P.peso,
@@ -20,13 +20,11 @@ const char* const Q_Principal = R"(SELECT concat(PR.codigo_produto, ' - ', PR.de
             WHEN 'L' THEN 'Leitor' WHEN 'A' THEN 'Leitor/Bal' END AS entrada,
        P.etiqueta_rastreabilidade,
        P.data_movimento,
-       RI.descricao AS recipiente,
-       P.qtde_vara, P.tara_total_vara, P.peso_recipiente,
+       RI.descricao AS recipiente, P.peso_recipiente,
+       P.qtde_vara, P.tara_total_vara,
        P.tara_carretilha, P.tara_gancheira, P.tara_balancim,
        P.tara_carretilha_produto, P.tara_gancheira_produto,
-       P.id_pesagem_desossa, P.id_ordem_producao, P.sequencial_produto, PR.codigo_produto,
-       P.id_especie_gado, P.id_tipificacao_gado, P.id_qualidade_carcaca, P.id_parametro_lote,
-       P.id_lote_entrada, P.id_local_producao, P.forma_entrada, P.usuario, P.nome_terminal
+       P.id_pesagem_desossa, P.sequencial_produto, PR.codigo_produto, P.id_lote_entrada
   FROM zeran_pec.pesagem_desossa P
   JOIN zeran_ven.produto PR ON PR.sequencial_produto = P.sequencial_produto
   LEFT JOIN zeran_pec.especie_gado E ON E.id_especie_gado = P.id_especie_gado
@@ -44,7 +42,8 @@ const char* const Q_Principal = R"(SELECT concat(PR.codigo_produto, ' - ', PR.de
 // substitutes counts toward the order's product, so the operator sees what is left of that.
 // substitutos: per order whose line admits them, the products whose material replaces the
 // order's raw material in a technical sheet of a product the order's table makes.
-// por_ordem: each order's figures, its weighings read through the order's index.
+// por_produto: each order's weighings by product, read through the order's index, and whether
+// they count toward the order's raw material; por_ordem: each order's figures.
 const char* const Q_Total = R"(WITH tabela AS (
     SELECT T.id_tabela_pcp, L.codigo_empresa, coalesce(L.permitir_subst_mp_ent_prod, 0) = 1 AS substitui
       FROM zeran_pcp.tabela_pcp T
@@ -112,22 +111,28 @@ const char* const Q_Total = R"(WITH tabela AS (
       JOIN zeran_ven.ficha_tecnica_item_sub FS ON FS.id_ficha_tecnica_item = FT.id_ficha_tecnica_item
       JOIN zeran_ven.produto S ON S.codigo_material = FS.codigo_material
      WHERE O.substitui AND S.sequencial_produto <> O.sequencial_produto
-), por_ordem AS (
-    SELECT O.id_ordem_producao, O.na_op, O.no_produto, O.no_dia, O.peso_produzir,
-           O.qtde_produzir, W.qtde_total, W.peso_total, W.qtde_mp, W.peso_mp
+), por_produto AS (
+    SELECT O.id_ordem_producao, W.qtde, W.peso,
+           W.sequencial_produto = O.sequencial_produto
+           OR EXISTS (SELECT 1 FROM substitutos S
+                       WHERE S.id_ordem_producao = O.id_ordem_producao
+                         AND S.sequencial_produto = W.sequencial_produto) AS conta
       FROM ordens O
       CROSS JOIN LATERAL (
-          SELECT count(*) AS qtde_total, coalesce(sum(P.peso), 0) AS peso_total,
-                 count(*) FILTER (WHERE C.conta) AS qtde_mp,
-                 coalesce(sum(P.peso) FILTER (WHERE C.conta), 0) AS peso_mp
+          SELECT P.sequencial_produto, count(*) AS qtde, sum(P.peso) AS peso
             FROM zeran_pec.pesagem_desossa P
-            CROSS JOIN LATERAL (
-                SELECT P.sequencial_produto = O.sequencial_produto
-                       OR EXISTS (SELECT 1 FROM substitutos S
-                                   WHERE S.id_ordem_producao = O.id_ordem_producao
-                                     AND S.sequencial_produto = P.sequencial_produto) AS conta
-            ) C
-           WHERE P.id_ordem_producao = O.id_ordem_producao) W
+           WHERE P.id_ordem_producao = O.id_ordem_producao
+           GROUP BY P.sequencial_produto) W
+), por_ordem AS (
+    SELECT O.id_ordem_producao, O.na_op, O.no_produto, O.no_dia, O.peso_produzir,
+           O.qtde_produzir,
+           coalesce(sum(W.qtde), 0) AS qtde_total, coalesce(sum(W.peso), 0) AS peso_total,
+           coalesce(sum(W.qtde) FILTER (WHERE W.conta), 0) AS qtde_mp,
+           coalesce(sum(W.peso) FILTER (WHERE W.conta), 0) AS peso_mp
+      FROM ordens O
+      LEFT JOIN por_produto W ON W.id_ordem_producao = O.id_ordem_producao
+     GROUP BY O.id_ordem_producao, O.na_op, O.no_produto, O.no_dia, O.peso_produzir,
+              O.qtde_produzir
 ), figuras AS (
     SELECT V.painel,
            coalesce(sum(CASE WHEN V.painel = 'OP' THEN R.qtde_total ELSE R.qtde_mp END), 0)
@@ -186,11 +191,22 @@ const char* const AtualizaSituacaoOrdem = R"(UPDATE zeran_pcp.ordem_producao
 
 namespace {
 
+// The driver describes the columns afresh for every record it is asked for; one description,
+// copied for each row, keeps a long grid from costing more than its values.
 QList<QSqlRecord> linhas(Query& q)
 {
     QList<QSqlRecord> out;
-    while (q.next())
-        out << q.record();
+    if (!q.next())
+        return out;
+    const QSqlRecord colunas = q.record();
+    const int n = colunas.count();
+    out.reserve(qMax(q.size(), 1));
+    do {
+        QSqlRecord r = colunas;
+        for (int i = 0; i < n; ++i)
+            r.setValue(i, q.value(i));
+        out << r;
+    } while (q.next());
     return out;
 }
 
@@ -221,7 +237,10 @@ void Totais::lerTotal()
 {
     EstadoOrdem& ordem = n.estado.ordem;
     const QString principal = ordem.campo("codigo_produto").toString();
-    const QString digitado = n.estado.tela.Edit3.texto.trimmed();
+    // "0" is no product, as the product's exit reads it.
+    QString digitado = n.estado.tela.Edit3.texto.trimmed();
+    if (digitado == u"0")
+        digitado.clear();
     Query q(n.db(), QString::fromUtf8(totais::sql::Q_Total));
     q.bind(QStringLiteral("ID_TABELA_PCP"), ordem.campo("id_tabela_pcp"))
         .bind(QStringLiteral("CODIGO_PRODUTO"), digitado.isEmpty() ? principal : digitado)
@@ -320,7 +339,7 @@ void Totais::TestaNumeracaoPecas()
     if (q.numRowsAffected() == 0) {
         qCInfo(lcTotais) << "order" << ordem.idOrdem()
                          << "left as it is: its situation is no longer" << lida.toString()
-                         << "as read when the station opened";
+                         << "as the station read it";
         return;
     }
     ordem.Q_OrdemProducao[ordem.atual].setValue(QStringLiteral("situacao"), QStringLiteral("P"));

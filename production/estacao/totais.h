@@ -16,21 +16,19 @@ namespace totais::sql {
 // The weighings of an order (ID_ORDEM_PRODUCAO) at a production place (ID_LOCAL_PRODUCAO, 0 any
 // place; a weighing without a place counts for every place), newest number first. Columns, in
 // this order:
-//   produto        code and description of the weighed product     grid "Produto"
-//   especie        species description                             grid "Espécie"
-//   numero         the weighing's number                           grid "Número", format "0000"
-//   peso           net weight, kg                                  grid "Peso", "##,###,##0.000"
-//   tipificacao    typification's abbreviation                     grid "Tipificação"
-//   qualidade      carcass quality description                     grid "Qualidade"
-//   lote           lot number                                      grid "Lote"
-//   entrada        "Balança", "Manual", "Leitor" or "Leitor/Bal"   grid "Entrada"
-//   etiqueta_rastreabilidade                                       grid's ninth column
+//   descricao_produto   the weighed product's description     grid "Produto"
+//   especie             species description                   grid "Espécie"
+//   numero              the weighing's number                 grid "Número", format "0000"
+//   peso                net weight, kg                        grid "Peso", "##,###,##0.000"
+//   tipificacao         typification's abbreviation           grid "Tipificação"
+//   qualidade           carcass quality description           grid "Qualidade"
+//   lote                lot number                            grid "Lote"
+//   entrada             "Balança", "Manual", "Leitor" or "Leitor/Bal"   grid "Entrada"
+//   etiqueta_rastreabilidade                                  grid's ninth column
 // then, not shown by the grid: data_movimento, recipiente (the industrial recipient's
-// description), qtde_vara, tara_total_vara, peso_recipiente, tara_carretilha, tara_gancheira,
+// description), peso_recipiente, qtde_vara, tara_total_vara, tara_carretilha, tara_gancheira,
 // tara_balancim, tara_carretilha_produto, tara_gancheira_produto, id_pesagem_desossa,
-// id_ordem_producao, sequencial_produto, codigo_produto, id_especie_gado, id_tipificacao_gado,
-// id_qualidade_carcaca, id_parametro_lote, id_lote_entrada, id_local_producao, forma_entrada,
-// usuario, nome_terminal.
+// sequencial_produto, codigo_produto, id_lote_entrada.
 extern const char* const Q_Principal;
 
 // One row of totals for three panels: "O.P." (every order of the planning table ID_TABELA_PCP),

@@ -115,8 +115,9 @@ private slots:
         QStringList nomes;
         for (int i = 0; i < 9; ++i)
             nomes << primeira.fieldName(i);
-        QCOMPARE(nomes, (QStringList{"produto", "especie", "numero", "peso", "tipificacao",
-                                     "qualidade", "lote", "entrada", "etiqueta_rastreabilidade"}));
+        QCOMPARE(nomes,
+                 (QStringList{"descricao_produto", "especie", "numero", "peso", "tipificacao",
+                              "qualidade", "lote", "entrada", "etiqueta_rastreabilidade"}));
 
         QList<int> numeros;
         QStringList entradas;
@@ -126,8 +127,8 @@ private slots:
         }
         QCOMPARE(numeros, (QList<int>{5, 4, 3, 2, 1}));
         QCOMPARE(entradas, (QStringList{"Leitor/Bal", "Leitor", "Manual", "Balança", "Balança"}));
-        QCOMPARE(primeira.value("produto").toString(),
-                 QStringLiteral("1001 - DIANTEIRO BOVINO DESOSSA"));
+        QCOMPARE(primeira.value("descricao_produto").toString(),
+                 QStringLiteral("DIANTEIRO BOVINO DESOSSA"));
 
         // One place: its weighings and those recorded without a place.
         f->contexto.LocalProducao = 1;
@@ -170,9 +171,13 @@ private slots:
         QCOMPARE(total(e, "qtde_registrada_dia").toLongLong(), 2);
         QCOMPARE(total(e, "peso_restante_dia").toDouble(), 977.5);
         QCOMPARE(total(e, "codigo_produto_total").toString(), QStringLiteral("1001"));
+        f->estado.tela.Edit3.definirTexto(QStringLiteral("0"));
+        totais->AtualizaGrids();
+        QCOMPARE(total(e, "codigo_produto_total").toString(), QStringLiteral("1001"));
+        QCOMPARE(total(e, "restantes").toDouble(), 977.5);
 
         QCOMPARE(e.tela.txtOrdemProducao.texto, QStringLiteral("1"));
-        QCOMPARE(entregues, (QList<qlonglong>{1, 1}));
+        QCOMPARE(entregues, (QList<qlonglong>{1, 1, 1}));
         QCOMPARE(e.consultas.Q_Principal.size(), 2);
         QVERIFY(e.tela.SpeedButton11.habilitado);
     }

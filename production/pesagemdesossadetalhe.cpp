@@ -105,7 +105,7 @@ public:
     static const QList<Coluna>& colunas()
     {
         static const QList<Coluna> c = {
-            {QT_TRANSLATE_NOOP("zeran::TF_PesagemDesossaDetalhe", "Produto"), "produto",
+            {QT_TRANSLATE_NOOP("zeran::TF_PesagemDesossaDetalhe", "Produto"), "descricao_produto",
              Coluna::Texto},
             {QT_TRANSLATE_NOOP("zeran::TF_PesagemDesossaDetalhe", "Espécie"), "especie",
              Coluna::Texto},
@@ -119,7 +119,7 @@ public:
             {QT_TRANSLATE_NOOP("zeran::TF_PesagemDesossaDetalhe", "Lote"), "lote", Coluna::Texto},
             {QT_TRANSLATE_NOOP("zeran::TF_PesagemDesossaDetalhe", "Entrada"), "entrada",
              Coluna::Texto},
-            {nullptr, "etiqueta", Coluna::Texto},
+            {nullptr, "etiqueta_rastreabilidade", Coluna::Texto},
         };
         return c;
     }
@@ -209,20 +209,21 @@ public:
         for (int i = 0; i < 2; ++i) {
             m_legenda[i] = new QLabel(this);
             m_quantidade[i] = new QLabel(this);
-            m_unidade[i] = new QLabel(this);
+            m_pecas[i] = new QLabel(this);
             m_peso[i] = new QLabel(this);
-            for (QLabel* l : {m_quantidade[i], m_peso[i]})
+            m_unidade[i] = new QLabel(QStringLiteral("KG"), this);
+            for (QLabel* l : {m_quantidade[i], m_peso[i]}) {
                 l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            QFont f = m_peso[i]->font();
-            f.setPointSize(f.pointSize() + 6);
-            f.setBold(true);
-            m_quantidade[i]->setFont(f);
-            m_peso[i]->setFont(f);
+                QFont f = l->font();
+                f.setPointSize(f.pointSize() + 6);
+                f.setBold(true);
+                l->setFont(f);
+            }
             g->addWidget(m_legenda[i], i, 0);
             g->addWidget(m_quantidade[i], i, 1);
-            g->addWidget(m_unidade[i], i, 2);
+            g->addWidget(m_pecas[i], i, 2);
             g->addWidget(m_peso[i], i, 3);
-            g->addWidget(new QLabel(QStringLiteral("KG"), this), i, 4);
+            g->addWidget(m_unidade[i], i, 4);
         }
         g->setColumnStretch(3, 1);
         retraduzir();
@@ -233,22 +234,29 @@ public:
         setTitle(QCoreApplication::translate("zeran::TF_PesagemDesossaDetalhe", m_titulo));
         m_legenda[0]->setText(Texto::tr("Registrado"));
         m_legenda[1]->setText(Texto::tr("Restante"));
+        for (QLabel* l : m_pecas)
+            l->setText(Texto::tr("pç"));
     }
 
-    void mostrar(const QSqlRecord& total, const QString& unidade, bool quantidades)
+    // Counts and kilograms; or, for an industrialised product, only its figures in its own unit.
+    void mostrar(const QSqlRecord& total, const QString& unidadeProduto, bool quantidades)
     {
         const auto campo = [&](const char* nome) {
-            const int i = nome ? total.indexOf(QString::fromLatin1(nome)) : -1;
+            const int i = total.indexOf(QString::fromLatin1(nome));
             return i < 0 ? QVariant() : total.value(i);
         };
         const QVariant q[2] = {campo(m_colunas.quantidade), campo(m_colunas.quantidadeRestante)};
-        const QVariant p[2] = {campo(m_colunas.peso), campo(m_colunas.pesoRestante)};
+        QVariant p[2] = {campo(m_colunas.peso), campo(m_colunas.pesoRestante)};
+        if (!quantidades) {
+            p[0] = campo("registrado_unidade_produto");
+            p[1] = campo("restante_unidade_produto");
+        }
         for (int i = 0; i < 2; ++i) {
-            setTexto(m_quantidade[i], unidade == u"KG" ? contagem(q[i]) : pesoTotal(q[i]));
-            setTexto(m_unidade[i], unidade);
+            setTexto(m_quantidade[i], contagem(q[i]));
             setTexto(m_peso[i], pesoTotal(p[i]));
+            setTexto(m_unidade[i], quantidades ? QStringLiteral("KG") : unidadeProduto);
             m_quantidade[i]->setVisible(quantidades);
-            m_unidade[i]->setVisible(quantidades);
+            m_pecas[i]->setVisible(quantidades);
         }
     }
 
@@ -262,8 +270,9 @@ private:
     Colunas m_colunas;
     QLabel* m_legenda[2] = {};
     QLabel* m_quantidade[2] = {};
-    QLabel* m_unidade[2] = {};
+    QLabel* m_pecas[2] = {};
     QLabel* m_peso[2] = {};
+    QLabel* m_unidade[2] = {};
 };
 
 // ---------------------------------------------------------------- construction
@@ -937,9 +946,12 @@ void TF_PesagemDesossaDetalhe::renderizar()
 
     // Totals and grid.
     const EstadoConsultas& c = e.consultas;
-    pnlTotalOP->mostrar(c.Q_Total, QStringLiteral("KG"), true);
-    pnlTotalProduto->mostrar(c.Q_Total, c.unidadeProduto, c.totalQuantidadesProduto);
-    pnlTotalDIA->mostrar(c.Q_Total, QStringLiteral("KG"), true);
+    if (m_versaoTotal != c.versaoTotal) {
+        m_versaoTotal = c.versaoTotal;
+        pnlTotalOP->mostrar(c.Q_Total, c.unidadeProduto, true);
+        pnlTotalProduto->mostrar(c.Q_Total, c.unidadeProduto, c.totalQuantidadesProduto);
+        pnlTotalDIA->mostrar(c.Q_Total, c.unidadeProduto, true);
+    }
     m_principal->atualizar();
 
     // The focus asked for, once the controls can take it.

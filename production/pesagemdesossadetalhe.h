@@ -177,6 +177,7 @@ private:
     bool m_aberta = false;
     bool m_fechando = false;
     bool m_renderizando = false;
+    quint64 m_versaoTotal = ~quint64(0);
 };
 
 // The open station, when there is one (the list creates it and releases it on closing).

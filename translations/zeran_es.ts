@@ -956,5 +956,24 @@ Deseja sobrescrever o arquivo existente?</source>
         <source>Leitor e Balança</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>pç</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>zeran::Tela</name>
+    <message>
+        <source>Etiqueta Reprocesso</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Etiqueta Rastreabilidade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aguardando Pesagem</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -4,16 +4,18 @@
 // a month of history against a year. The refresh must stay flat as history grows: the plans of
 // its statements are printed, with any sequential scan of a table that grows with history.
 
+#include "host/core/dialogs.h"
 #include "host/core/sqlquery.h"
 #include "host/session/library.h"
 #include "production/contextoestacao.h"
 #include "production/estacao/avisos.h"
 #include "production/estacao/cliques.h"
+#include "production/estacao/estacaopesagem.h"
 #include "production/estacao/estado.h"
 #include "production/estacao/nucleo.h"
 #include "production/estacao/totais.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
@@ -273,15 +275,55 @@ void explain(QSqlDatabase& db, const char* nome, const char* sql, const QVariant
                 seqScans.isEmpty() ? "none" : qPrintable(seqScans.join(QStringLiteral(", "))));
 }
 
-// The time from "I&niciar" to a station ready for input, and its share spent in statements.
-// Empty until the opening can be driven without a window.
-struct Abertura
+// Answers whatever the opening asks (no scale, a stopped order) without a window, and says so.
+class Respostas : public Prompter
+{
+public:
+    int message(const Prompt& p) override
+    {
+        std::printf("  (prompt: %s)\n", qPrintable(p.text));
+        return QMessageBox::Ok;
+    }
+    int execDialog(QDialog&, const Prompt& p) override { return message(p), 1; }
+    int execWindow(QDialog&, const Prompt& p) override { return message(p), 1; }
+    QString fileName(const FilePrompt&) override { return QString(); }
+    bool printDialog(QPrinter&, QWidget*) override { return false; }
+};
+
+// The time from "I&niciar" to a station ready for input (the station built and its opening run,
+// without a window), and the share of it spent in statements. The median of several openings.
+struct TempoAbertura
 {
     double total, statements;
+    int count;
 };
-std::optional<Abertura> aberturaAtePronta(Estacao&)
+std::optional<TempoAbertura> aberturaAtePronta(Estacao& estacao)
 {
-    return std::nullopt;
+    Respostas respostas;
+    Prompter* anterior = setPrompter(&respostas);
+    std::vector<TempoAbertura> vezes;
+    for (int i = 0; i < 9; ++i) {
+        const StatementClock antes = statementClock();
+        QElapsedTimer t;
+        t.start();
+        bool aberta = false;
+        {
+            EstacaoPesagem e(estacao.contexto);
+            e.abertura.FormCreate();
+            aberta = e.abertura.FormShow();
+            vezes.push_back({t.nsecsElapsed() / 1e6,
+                             (statementClock().nanoseconds - antes.nanoseconds) / 1e6,
+                             statementClock().statements - antes.statements});
+        }
+        if (!aberta) {
+            setPrompter(anterior);
+            return std::nullopt;
+        }
+    }
+    setPrompter(anterior);
+    std::sort(vezes.begin(), vezes.end(),
+              [](const TempoAbertura& a, const TempoAbertura& b) { return a.total < b.total; });
+    return vezes[vezes.size() / 2];
 }
 
 QString senhaDe(const QString& login)
@@ -318,7 +360,7 @@ QSqlDatabase conectar(const QString& nome, const QString& usuario, const QString
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     QSqlDatabase admin =
         conectar(QStringLiteral("admin"), qEnvironmentVariable("PGUSER"), QString());
     // Generating history is not what is measured: the stock triggers stay out of it.
@@ -394,10 +436,10 @@ int main(int argc, char** argv)
                     m.bare, m.refresh / m.bare, y.refresh, y.bare, y.refresh / y.bare,
                     y.refresh / m.refresh);
     }
-    const std::optional<Abertura> abertura = aberturaAtePronta(estacao);
+    const std::optional<TempoAbertura> abertura = aberturaAtePronta(estacao);
     if (abertura)
-        std::printf("\nopening to ready: %.2f ms, %.0f%% in statements\n", abertura->total,
-                    100 * abertura->statements / abertura->total);
+        std::printf("\nopening to ready: %.2f ms, %.0f%% of it in %d statements\n", abertura->total,
+                    100 * abertura->statements / abertura->total, abertura->count);
     else
         std::printf("\nopening to ready: n/a\n");
     releaseLibrary();

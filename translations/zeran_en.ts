@@ -650,330 +650,330 @@ Do you want to overwrite the existing file?</translation>
     <name>zeran::Abertura</name>
     <message>
         <source>Operação não permitida! Esta Ordem de Produção não foi iniciada pelo Controle da Produção. </source>
-        <translation type="unfinished">Operation not allowed! This Production Order was not started by Production Control. </translation>
+        <translation>Operation not allowed! This Production Order was not started by Production Control. </translation>
     </message>
 </context>
 <context>
     <name>zeran::Avisos</name>
     <message>
         <source>Erro</source>
-        <translation type="unfinished">Error</translation>
+        <translation>Error</translation>
     </message>
     <message>
         <source>Atenção</source>
-        <translation type="unfinished">Warning</translation>
+        <translation>Warning</translation>
     </message>
 </context>
 <context>
     <name>zeran::DispositivosEstacao</name>
     <message>
         <source>ATENÇÃO! Não existem balanças parametrizadas. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>ATTENTION! No scales are configured. Please check.</translation>
     </message>
 </context>
 <context>
     <name>zeran::ProdutoLote</name>
     <message>
         <source>O Produto %1 não está cadastrado como Matéria-Prima na OP %2! Verifique!</source>
-        <translation type="unfinished"></translation>
+        <translation>Product %1 is not registered as Raw Material in production order %2! Please check!</translation>
     </message>
     <message>
         <source>Este Produto não pertence à Família %1 ou não é o produto selecionado na Ordem de Produção!</source>
-        <translation type="unfinished"></translation>
+        <translation>This Product does not belong to Family %1 or is not the product selected in the Production Order!</translation>
     </message>
     <message>
         <source>Este Produto não está cadastrado como Matéria-Prima na OP %1! Verifique!</source>
-        <translation type="unfinished"></translation>
+        <translation>This Product is not registered as Raw Material in production order %1! Please check!</translation>
     </message>
     <message>
         <source>Operação não permitida! Esta Ordem de Produção não foi iniciada pelo Controle da Produção. </source>
-        <translation type="unfinished">Operation not allowed! This Production Order was not started by Production Control. </translation>
+        <translation>Operation not allowed! This Production Order was not started by Production Control. </translation>
     </message>
     <message>
         <source>Código</source>
-        <translation type="unfinished"></translation>
+        <translation>Code</translation>
     </message>
     <message>
         <source>Descrição</source>
-        <translation type="unfinished">Description</translation>
+        <translation>Description</translation>
     </message>
     <message>
         <source>Este Lote não pertence à Família %1!</source>
-        <translation type="unfinished"></translation>
+        <translation>This Lot does not belong to Family %1!</translation>
     </message>
     <message>
         <source>Número Lote</source>
-        <translation type="unfinished"></translation>
+        <translation>Lot Number</translation>
     </message>
     <message>
         <source>Empresa</source>
-        <translation type="unfinished">Company</translation>
+        <translation>Company</translation>
     </message>
     <message>
         <source>Origem</source>
-        <translation type="unfinished"></translation>
+        <translation>Origin</translation>
     </message>
     <message>
         <source>Operação</source>
-        <translation type="unfinished"></translation>
+        <translation>Operation</translation>
     </message>
 </context>
 <context>
     <name>zeran::TF_PesagemDesossaDetalhe</name>
     <message>
         <source>Produto</source>
-        <translation type="unfinished">Product</translation>
+        <translation>Product</translation>
     </message>
     <message>
         <source>Espécie</source>
-        <translation type="unfinished">Type</translation>
+        <translation>Species</translation>
     </message>
     <message>
         <source>Número</source>
-        <translation type="unfinished"></translation>
+        <translation>Number</translation>
     </message>
     <message>
         <source>Peso</source>
-        <translation type="unfinished"></translation>
+        <translation>Weight</translation>
     </message>
     <message>
         <source>Tipificação</source>
-        <translation type="unfinished"></translation>
+        <translation>Grading</translation>
     </message>
     <message>
         <source>Qualidade</source>
-        <translation type="unfinished"></translation>
+        <translation>Quality</translation>
     </message>
     <message>
         <source>Lote</source>
-        <translation type="unfinished"></translation>
+        <translation>Lot</translation>
     </message>
     <message>
         <source>Entrada</source>
-        <translation type="unfinished"></translation>
+        <translation>Entry</translation>
     </message>
     <message>
         <source>Registrado</source>
-        <translation type="unfinished"></translation>
+        <translation>Recorded</translation>
     </message>
     <message>
         <source>Restante</source>
-        <translation type="unfinished"></translation>
+        <translation>Remaining</translation>
     </message>
     <message>
         <source>O.P.</source>
-        <translation type="unfinished"></translation>
+        <translation>Prod. Order</translation>
     </message>
     <message>
         <source>Dia</source>
-        <translation type="unfinished"></translation>
+        <translation>Day</translation>
     </message>
     <message>
         <source>Informação</source>
-        <translation type="unfinished">Information</translation>
+        <translation>Information</translation>
     </message>
     <message>
         <source>%1 ainda não está disponível nesta versão do sistema.</source>
-        <translation type="unfinished">%1 is not available in this version of the system yet.</translation>
+        <translation>%1 is not available in this version of the system yet.</translation>
     </message>
     <message>
         <source>Detalhes Entrada Produção</source>
-        <translation type="unfinished"></translation>
+        <translation>Production Entry Details</translation>
     </message>
     <message>
         <source>&amp;Leitor</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Reader</translation>
     </message>
     <message>
         <source>&amp;Impressora</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Printer</translation>
     </message>
     <message>
         <source>&amp;Retornar Matéria-Prima</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Return Raw Material</translation>
     </message>
     <message>
         <source>&amp;Carregar GRF</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Load GRF</translation>
     </message>
     <message>
         <source>Terminal</source>
-        <translation type="unfinished">Terminal</translation>
+        <translation>Terminal</translation>
     </message>
     <message>
         <source>Produto &lt;Ctrl+F3&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Product &lt;Ctrl+F3&gt;</translation>
     </message>
     <message>
         <source>Lote&lt;Ctrl+F2&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Lot&lt;Ctrl+F2&gt;</translation>
     </message>
     <message>
         <source>Forma Entrada</source>
-        <translation type="unfinished"></translation>
+        <translation>Entry Mode</translation>
     </message>
     <message>
         <source>Balança</source>
-        <translation type="unfinished"></translation>
+        <translation>Scale</translation>
     </message>
     <message>
         <source>Bruto</source>
-        <translation type="unfinished"></translation>
+        <translation>Gross</translation>
     </message>
     <message>
         <source>Tara</source>
-        <translation type="unfinished"></translation>
+        <translation>Tare</translation>
     </message>
     <message>
         <source>Líquido</source>
-        <translation type="unfinished"></translation>
+        <translation>Net</translation>
     </message>
     <message>
         <source>Aguardando Pesagem ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Awaiting Weighing ...</translation>
     </message>
     <message>
         <source>Tara Carretilha</source>
-        <translation type="unfinished"></translation>
+        <translation>Trolley Tare</translation>
     </message>
     <message>
         <source>Gancheira</source>
-        <translation type="unfinished"></translation>
+        <translation>Hook Rack</translation>
     </message>
     <message>
         <source>Tara Gancheira</source>
-        <translation type="unfinished"></translation>
+        <translation>Hook Rack Tare</translation>
     </message>
     <message>
         <source>Balancim</source>
-        <translation type="unfinished"></translation>
+        <translation>Yoke</translation>
     </message>
     <message>
         <source>Recipiente</source>
-        <translation type="unfinished"></translation>
+        <translation>Container</translation>
     </message>
     <message>
         <source>Varas</source>
-        <translation type="unfinished"></translation>
+        <translation>Rods</translation>
     </message>
     <message>
         <source>Quantidade</source>
-        <translation type="unfinished">Quantity</translation>
+        <translation>Quantity</translation>
     </message>
     <message>
         <source>F5 - &amp;Confirma</source>
-        <translation type="unfinished"></translation>
+        <translation>F5 - &amp;Confirm</translation>
     </message>
     <message>
         <source>&amp;Pesagem Automática</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Automatic Weighing</translation>
     </message>
     <message>
         <source>Pesagem Manual</source>
-        <translation type="unfinished"></translation>
+        <translation>Manual Weighing</translation>
     </message>
     <message>
         <source>Etiqueta</source>
-        <translation type="unfinished"></translation>
+        <translation>Label</translation>
     </message>
     <message>
         <source>F12 - Manual </source>
-        <translation type="unfinished"></translation>
+        <translation>F12 - Manual </translation>
     </message>
     <message>
         <source>OP</source>
-        <translation type="unfinished"></translation>
+        <translation>Order</translation>
     </message>
     <message>
         <source>Endereçamento</source>
-        <translation type="unfinished"></translation>
+        <translation>Storage Location</translation>
     </message>
     <message>
         <source>Mensagem de Leitura</source>
-        <translation type="unfinished"></translation>
+        <translation>Scan Message</translation>
     </message>
     <message>
         <source>Peso Confirmado!</source>
-        <translation type="unfinished"></translation>
+        <translation>Weight Confirmed!</translation>
     </message>
     <message>
         <source>F1-&amp;Abrir</source>
-        <translation type="unfinished"></translation>
+        <translation>F1-&amp;Open</translation>
     </message>
     <message>
         <source>F2-P&amp;roduto</source>
-        <translation type="unfinished"></translation>
+        <translation>F2-P&amp;roduct</translation>
     </message>
     <message>
         <source>F3-&amp;Espécie</source>
-        <translation type="unfinished"></translation>
+        <translation>F3-&amp;Species</translation>
     </message>
     <message>
         <source>F4-&amp;Tipif.</source>
-        <translation type="unfinished"></translation>
+        <translation>F4-&amp;Grading</translation>
     </message>
     <message>
         <source>F6-&amp;Qual.</source>
-        <translation type="unfinished"></translation>
+        <translation>F6-&amp;Qual.</translation>
     </message>
     <message>
         <source>F7-Pe&amp;so</source>
-        <translation type="unfinished"></translation>
+        <translation>F7-&amp;Weight</translation>
     </message>
     <message>
         <source>F8-&amp;Gancheira</source>
-        <translation type="unfinished"></translation>
+        <translation>F8-&amp;Hook Rack</translation>
     </message>
     <message>
         <source>F9-&amp;Tara</source>
-        <translation type="unfinished"></translation>
+        <translation>F9-&amp;Tare</translation>
     </message>
     <message>
         <source>F10-&amp;Ultima</source>
-        <translation type="unfinished"></translation>
+        <translation>F10-&amp;Last</translation>
     </message>
     <message>
         <source>Alt+F10-Et&amp;iq.</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt+F10-La&amp;bels</translation>
     </message>
     <message>
         <source>F11-&amp;Lote</source>
-        <translation type="unfinished"></translation>
+        <translation>F11-&amp;Lot</translation>
     </message>
     <message>
         <source>Alt+F12-Parar</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt+F12-Stop</translation>
     </message>
     <message>
         <source>Manual</source>
-        <translation type="unfinished"></translation>
+        <translation>Manual</translation>
     </message>
     <message>
         <source>Leitor</source>
-        <translation type="unfinished"></translation>
+        <translation>Reader</translation>
     </message>
     <message>
         <source>Leitor e Balança</source>
-        <translation type="unfinished"></translation>
+        <translation>Reader and Scale</translation>
     </message>
     <message>
         <source>pç</source>
-        <translation type="unfinished"></translation>
+        <translation>pcs</translation>
     </message>
 </context>
 <context>
     <name>zeran::Tela</name>
     <message>
         <source>Etiqueta Reprocesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Reprocessing Label</translation>
     </message>
     <message>
         <source>Etiqueta Rastreabilidade</source>
-        <translation type="unfinished"></translation>
+        <translation>Traceability Label</translation>
     </message>
     <message>
         <source>Aguardando Pesagem</source>
-        <translation type="unfinished"></translation>
+        <translation>Awaiting Weighing</translation>
     </message>
 </context>
 </TS>

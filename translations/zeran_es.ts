@@ -650,330 +650,330 @@ Deseja sobrescrever o arquivo existente?</source>
     <name>zeran::Abertura</name>
     <message>
         <source>Operação não permitida! Esta Ordem de Produção não foi iniciada pelo Controle da Produção. </source>
-        <translation type="unfinished">¡Operación no permitida! Esta Orden de Producción no fue iniciada por el Control de Producción. </translation>
+        <translation>¡Operación no permitida! Esta Orden de Producción no fue iniciada por el Control de Producción. </translation>
     </message>
 </context>
 <context>
     <name>zeran::Avisos</name>
     <message>
         <source>Erro</source>
-        <translation type="unfinished">Error</translation>
+        <translation>Error</translation>
     </message>
     <message>
         <source>Atenção</source>
-        <translation type="unfinished">Atención</translation>
+        <translation>Atención</translation>
     </message>
 </context>
 <context>
     <name>zeran::DispositivosEstacao</name>
     <message>
         <source>ATENÇÃO! Não existem balanças parametrizadas. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>¡ATENCIÓN! No existen balanzas configuradas. Por favor verifique.</translation>
     </message>
 </context>
 <context>
     <name>zeran::ProdutoLote</name>
     <message>
         <source>O Produto %1 não está cadastrado como Matéria-Prima na OP %2! Verifique!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡El Producto %1 no está registrado como Materia Prima en la OP %2! ¡Verifique!</translation>
     </message>
     <message>
         <source>Este Produto não pertence à Família %1 ou não é o produto selecionado na Ordem de Produção!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Este Producto no pertenece a la Familia %1 o no es el producto seleccionado en la Orden de Producción!</translation>
     </message>
     <message>
         <source>Este Produto não está cadastrado como Matéria-Prima na OP %1! Verifique!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Este Producto no está registrado como Materia Prima en la OP %1! ¡Verifique!</translation>
     </message>
     <message>
         <source>Operação não permitida! Esta Ordem de Produção não foi iniciada pelo Controle da Produção. </source>
-        <translation type="unfinished">¡Operación no permitida! Esta Orden de Producción no fue iniciada por el Control de Producción. </translation>
+        <translation>¡Operación no permitida! Esta Orden de Producción no fue iniciada por el Control de Producción. </translation>
     </message>
     <message>
         <source>Código</source>
-        <translation type="unfinished"></translation>
+        <translation>Código</translation>
     </message>
     <message>
         <source>Descrição</source>
-        <translation type="unfinished">Descripción</translation>
+        <translation>Descripción</translation>
     </message>
     <message>
         <source>Este Lote não pertence à Família %1!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Este Lote no pertenece a la Familia %1!</translation>
     </message>
     <message>
         <source>Número Lote</source>
-        <translation type="unfinished"></translation>
+        <translation>Número Lote</translation>
     </message>
     <message>
         <source>Empresa</source>
-        <translation type="unfinished">Empresa</translation>
+        <translation>Empresa</translation>
     </message>
     <message>
         <source>Origem</source>
-        <translation type="unfinished"></translation>
+        <translation>Origen</translation>
     </message>
     <message>
         <source>Operação</source>
-        <translation type="unfinished"></translation>
+        <translation>Operación</translation>
     </message>
 </context>
 <context>
     <name>zeran::TF_PesagemDesossaDetalhe</name>
     <message>
         <source>Produto</source>
-        <translation type="unfinished">Producto</translation>
+        <translation>Producto</translation>
     </message>
     <message>
         <source>Espécie</source>
-        <translation type="unfinished">Especie</translation>
+        <translation>Especie</translation>
     </message>
     <message>
         <source>Número</source>
-        <translation type="unfinished"></translation>
+        <translation>Número</translation>
     </message>
     <message>
         <source>Peso</source>
-        <translation type="unfinished"></translation>
+        <translation>Peso</translation>
     </message>
     <message>
         <source>Tipificação</source>
-        <translation type="unfinished"></translation>
+        <translation>Tipificación</translation>
     </message>
     <message>
         <source>Qualidade</source>
-        <translation type="unfinished"></translation>
+        <translation>Calidad</translation>
     </message>
     <message>
         <source>Lote</source>
-        <translation type="unfinished"></translation>
+        <translation>Lote</translation>
     </message>
     <message>
         <source>Entrada</source>
-        <translation type="unfinished"></translation>
+        <translation>Entrada</translation>
     </message>
     <message>
         <source>Registrado</source>
-        <translation type="unfinished"></translation>
+        <translation>Registrado</translation>
     </message>
     <message>
         <source>Restante</source>
-        <translation type="unfinished"></translation>
+        <translation>Restante</translation>
     </message>
     <message>
         <source>O.P.</source>
-        <translation type="unfinished"></translation>
+        <translation>O.P.</translation>
     </message>
     <message>
         <source>Dia</source>
-        <translation type="unfinished"></translation>
+        <translation>Día</translation>
     </message>
     <message>
         <source>Informação</source>
-        <translation type="unfinished">Información</translation>
+        <translation>Información</translation>
     </message>
     <message>
         <source>%1 ainda não está disponível nesta versão do sistema.</source>
-        <translation type="unfinished">%1 aún no está disponible en esta versión del sistema.</translation>
+        <translation>%1 aún no está disponible en esta versión del sistema.</translation>
     </message>
     <message>
         <source>Detalhes Entrada Produção</source>
-        <translation type="unfinished"></translation>
+        <translation>Detalles Entrada Producción</translation>
     </message>
     <message>
         <source>&amp;Leitor</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Lector</translation>
     </message>
     <message>
         <source>&amp;Impressora</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Impresora</translation>
     </message>
     <message>
         <source>&amp;Retornar Matéria-Prima</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Retornar Materia Prima</translation>
     </message>
     <message>
         <source>&amp;Carregar GRF</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Cargar GRF</translation>
     </message>
     <message>
         <source>Terminal</source>
-        <translation type="unfinished">Terminal</translation>
+        <translation>Terminal</translation>
     </message>
     <message>
         <source>Produto &lt;Ctrl+F3&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Producto &lt;Ctrl+F3&gt;</translation>
     </message>
     <message>
         <source>Lote&lt;Ctrl+F2&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Lote&lt;Ctrl+F2&gt;</translation>
     </message>
     <message>
         <source>Forma Entrada</source>
-        <translation type="unfinished"></translation>
+        <translation>Forma de Entrada</translation>
     </message>
     <message>
         <source>Balança</source>
-        <translation type="unfinished"></translation>
+        <translation>Balanza</translation>
     </message>
     <message>
         <source>Bruto</source>
-        <translation type="unfinished"></translation>
+        <translation>Bruto</translation>
     </message>
     <message>
         <source>Tara</source>
-        <translation type="unfinished"></translation>
+        <translation>Tara</translation>
     </message>
     <message>
         <source>Líquido</source>
-        <translation type="unfinished"></translation>
+        <translation>Neto</translation>
     </message>
     <message>
         <source>Aguardando Pesagem ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Esperando Pesaje ...</translation>
     </message>
     <message>
         <source>Tara Carretilha</source>
-        <translation type="unfinished"></translation>
+        <translation>Tara Carretilla</translation>
     </message>
     <message>
         <source>Gancheira</source>
-        <translation type="unfinished"></translation>
+        <translation>Ganchera</translation>
     </message>
     <message>
         <source>Tara Gancheira</source>
-        <translation type="unfinished"></translation>
+        <translation>Tara Ganchera</translation>
     </message>
     <message>
         <source>Balancim</source>
-        <translation type="unfinished"></translation>
+        <translation>Balancín</translation>
     </message>
     <message>
         <source>Recipiente</source>
-        <translation type="unfinished"></translation>
+        <translation>Recipiente</translation>
     </message>
     <message>
         <source>Varas</source>
-        <translation type="unfinished"></translation>
+        <translation>Varas</translation>
     </message>
     <message>
         <source>Quantidade</source>
-        <translation type="unfinished">Cantidad</translation>
+        <translation>Cantidad</translation>
     </message>
     <message>
         <source>F5 - &amp;Confirma</source>
-        <translation type="unfinished"></translation>
+        <translation>F5 - &amp;Confirmar</translation>
     </message>
     <message>
         <source>&amp;Pesagem Automática</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Pesaje Automático</translation>
     </message>
     <message>
         <source>Pesagem Manual</source>
-        <translation type="unfinished"></translation>
+        <translation>Pesaje Manual</translation>
     </message>
     <message>
         <source>Etiqueta</source>
-        <translation type="unfinished"></translation>
+        <translation>Etiqueta</translation>
     </message>
     <message>
         <source>F12 - Manual </source>
-        <translation type="unfinished"></translation>
+        <translation>F12 - Manual </translation>
     </message>
     <message>
         <source>OP</source>
-        <translation type="unfinished"></translation>
+        <translation>OP</translation>
     </message>
     <message>
         <source>Endereçamento</source>
-        <translation type="unfinished"></translation>
+        <translation>Ubicación</translation>
     </message>
     <message>
         <source>Mensagem de Leitura</source>
-        <translation type="unfinished"></translation>
+        <translation>Mensaje de Lectura</translation>
     </message>
     <message>
         <source>Peso Confirmado!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Peso Confirmado!</translation>
     </message>
     <message>
         <source>F1-&amp;Abrir</source>
-        <translation type="unfinished"></translation>
+        <translation>F1-&amp;Abrir</translation>
     </message>
     <message>
         <source>F2-P&amp;roduto</source>
-        <translation type="unfinished"></translation>
+        <translation>F2-P&amp;roducto</translation>
     </message>
     <message>
         <source>F3-&amp;Espécie</source>
-        <translation type="unfinished"></translation>
+        <translation>F3-&amp;Especie</translation>
     </message>
     <message>
         <source>F4-&amp;Tipif.</source>
-        <translation type="unfinished"></translation>
+        <translation>F4-&amp;Tipif.</translation>
     </message>
     <message>
         <source>F6-&amp;Qual.</source>
-        <translation type="unfinished"></translation>
+        <translation>F6-&amp;Calid.</translation>
     </message>
     <message>
         <source>F7-Pe&amp;so</source>
-        <translation type="unfinished"></translation>
+        <translation>F7-Pe&amp;so</translation>
     </message>
     <message>
         <source>F8-&amp;Gancheira</source>
-        <translation type="unfinished"></translation>
+        <translation>F8-&amp;Ganchera</translation>
     </message>
     <message>
         <source>F9-&amp;Tara</source>
-        <translation type="unfinished"></translation>
+        <translation>F9-&amp;Tara</translation>
     </message>
     <message>
         <source>F10-&amp;Ultima</source>
-        <translation type="unfinished"></translation>
+        <translation>F10-Ú&amp;ltima</translation>
     </message>
     <message>
         <source>Alt+F10-Et&amp;iq.</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt+F10-Et&amp;iq.</translation>
     </message>
     <message>
         <source>F11-&amp;Lote</source>
-        <translation type="unfinished"></translation>
+        <translation>F11-&amp;Lote</translation>
     </message>
     <message>
         <source>Alt+F12-Parar</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt+F12-Parar</translation>
     </message>
     <message>
         <source>Manual</source>
-        <translation type="unfinished"></translation>
+        <translation>Manual</translation>
     </message>
     <message>
         <source>Leitor</source>
-        <translation type="unfinished"></translation>
+        <translation>Lector</translation>
     </message>
     <message>
         <source>Leitor e Balança</source>
-        <translation type="unfinished"></translation>
+        <translation>Lector y Balanza</translation>
     </message>
     <message>
         <source>pç</source>
-        <translation type="unfinished"></translation>
+        <translation>pz</translation>
     </message>
 </context>
 <context>
     <name>zeran::Tela</name>
     <message>
         <source>Etiqueta Reprocesso</source>
-        <translation type="unfinished"></translation>
+        <translation>Etiqueta Reproceso</translation>
     </message>
     <message>
         <source>Etiqueta Rastreabilidade</source>
-        <translation type="unfinished"></translation>
+        <translation>Etiqueta Trazabilidad</translation>
     </message>
     <message>
         <source>Aguardando Pesagem</source>
-        <translation type="unfinished"></translation>
+        <translation>Esperando Pesaje</translation>
     </message>
 </context>
 </TS>

@@ -1,14 +1,18 @@
 // The station's window over the demo plant: the opening renders what the station read, the
 // commands not built yet say so and change nothing, and the screen works at the floor's sizes.
 
+#include "host/core/language.h"
 #include "host/core/sqlquery.h"
 #include "production/estacao/estacaopesagem.h"
 #include "production/pesagemdesossadetalhe.h"
 #include "tests/production/estacao/estacaofixture.h"
 
 #include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QToolButton>
 
@@ -64,6 +68,55 @@ private slots:
         janela.resize(1366, 768);
         QTest::qWait(50);
         screenshot(janela, QStringLiteral("estacao-1366"));
+    }
+
+    // The station as the floor sees it in its other set-ups: an industrialised order (the
+    // product's own unit, no order or day totals, no species data), stock-control version 2, and
+    // in English, switched while the station is open.
+    void outrasConfiguracoes_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("industrialised") << "industrializado";
+        QTest::newRow("version 2") << "versao2";
+        QTest::newRow("English") << "ingles";
+    }
+    void outrasConfiguracoes()
+    {
+        if (!f->ok())
+            return;
+        QFETCH(QString, caso);
+        if (caso == "industrializado") {
+            f->exec("UPDATE zeran_ven.produto SET codigo_unidade_medida = 'UN'"
+                    " WHERE sequencial_produto = 6");
+            f->recarregarContexto(
+                {.idLinha = 2, .data = {}, .idProcesso = 0, .situacoes = {}, .idOrdem = 4});
+        }
+        if (caso == "versao2") {
+            f->exec("UPDATE zeran.config_zeran SET versao_controle_estoque = 2");
+            f->recarregarContexto(
+                {.idLinha = 1, .data = {}, .idProcesso = 0, .situacoes = {}, .idOrdem = 1});
+        }
+        const auto portugues = qScopeGuard([] { setActiveLanguage(Language::Portuguese); });
+        TF_PesagemDesossaDetalhe janela(f->contexto);
+        janela.resize(1920, 1080);
+        janela.show();
+        QVERIFY(janela.aberta());
+        const Tela& t = janela.estacao().estado.tela;
+        if (caso == "industrializado") {
+            QVERIFY(!janela.findChild<QWidget*>("pnlTotalOP")->isVisibleTo(&janela));
+            QVERIFY(!janela.findChild<QWidget*>("pnlTotalDIA")->isVisibleTo(&janela));
+            QVERIFY(!janela.pnlDadosEspecie->isVisibleTo(&janela));
+            QCOMPARE(janela.estacao().estado.consultas.unidadeProduto, QString("UN"));
+        } else if (caso == "versao2") {
+            QVERIFY(!janela.cxRadioGroup1->isVisibleTo(&janela));
+            QVERIFY(janela.Edit3->isReadOnly());
+            QVERIFY(t.Edit3.somenteLeitura);
+        } else {
+            setActiveLanguage(Language::English);
+            QTRY_COMPARE(janela.windowTitle(), QString("Production Entry Details"));
+            QCOMPARE(janela.SpeedButton10->text(), QString("F1-&Open"));
+        }
+        screenshot(janela, "estacao-" + caso);
     }
 
     // The product is applied when the operator leaves Edit3; a refused code brings the focus

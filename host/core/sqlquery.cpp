@@ -4,9 +4,9 @@
 #include "host/core/transaction.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QRegularExpression>
-#include <QElapsedTimer>
 #include <QSqlError>
 #include <libpq-fe.h>
 #include <map>

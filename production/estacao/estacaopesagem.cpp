@@ -7,6 +7,10 @@ EstacaoPesagem::EstacaoPesagem(const ContextoEstacao& c, QObject* parent)
     , contexto(c)
 {
     avisos.antesDeMostrar = [this] { emit alterado(); };
+    // What the devices bring is shown as it arrives.
+    connect(&dispositivos, &DispositivosEstacao::pacoteBalanca, this, &EstacaoPesagem::alterado);
+    connect(&dispositivos, &DispositivosEstacao::mensagemSocket, this, &EstacaoPesagem::alterado);
+    connect(&dispositivos, &DispositivosEstacao::codigoLeitor, this, &EstacaoPesagem::alterado);
     preencherCliques();
 }
 

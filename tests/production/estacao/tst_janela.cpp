@@ -63,6 +63,14 @@ private slots:
         QCOMPARE(janela.txtOrdemProducao->text(), QStringLiteral("1"));
         QCOMPARE(janela.Edit1->text(), QStringLiteral("1"));
         QVERIFY(!janela.B_Novo->isVisible());
+        QVERIFY(!janela.B_Grava->isVisible());
+        // No record to insert or save: Insert and Ctrl+S neither open it again nor ask anything.
+        const QString antes = janela.Edit1->text();
+        QTest::keyClick(&janela, Qt::Key_Insert);
+        QTest::keyClick(&janela, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(f->prompts().seen().isEmpty());
+        QVERIFY(janela.isVisible());
+        QCOMPARE(janela.Edit1->text(), antes);
         QVERIFY(!janela.SpeedButton10->isEnabled());
         screenshot(janela, QStringLiteral("estacao-1920"));
         janela.resize(1366, 768);

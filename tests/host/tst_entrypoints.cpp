@@ -4,6 +4,7 @@
 // handlers have returned.
 
 #include "host/core/dialogs.h"
+#include "host/core/sqlquery.h"
 #include "host/entry/zeran_producao.h"
 #include "production/pesagemdesossa.h"
 #include "production/pesagemdesossadetalhe.h"
@@ -124,6 +125,41 @@ private slots:
         QVERIFY(dentro);
         QVERIFY(sobMensagem);
         QVERIFY(!promptOpen());
+    }
+
+    // The session lost in the middle of the station's opening: the operator is told, the station
+    // closes by itself, and the list under it answers again (its refresh finds the session back).
+    void stationFailingToOpenLeavesTheListWorking()
+    {
+        t.emplace(
+            LibraryOptions{.login = "operador", .station = "ESTACAO01", .recordErrors = true});
+        Query::execDirect(t->db(), R"(
+            CREATE FUNCTION public.encerra_a_propria_sessao() RETURNS boolean
+                LANGUAGE plpgsql SECURITY DEFINER AS $$
+            BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN true; END $$;
+            ALTER TABLE zeran_pec.qualidade_carcaca RENAME TO qualidade_carcaca_real;
+            CREATE VIEW zeran_pec.qualidade_carcaca AS
+                SELECT * FROM zeran_pec.qualidade_carcaca_real WHERE encerra_a_propria_sessao();
+            GRANT SELECT ON zeran_pec.qualidade_carcaca TO PUBLIC;
+            GRANT EXECUTE ON FUNCTION public.encerra_a_propria_sessao() TO PUBLIC;)");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("statement failed"));
+        int linhas = -1;
+        bool estacaoAberta = true;
+        prompts().answerWindow("F_PesagemDesossa", [&](QDialog& d) {
+            auto& lista = static_cast<TF_PesagemDesossa&>(d);
+            selecionarOrdem(lista, 1);
+            prompts().answerWindow("F_PesagemDesossaDetalhe", [&](QDialog& janela) {
+                estacaoAberta = static_cast<TF_PesagemDesossaDetalhe&>(janela).aberta();
+                QTRY_VERIFY(!janela.isVisible());
+            });
+            lista.btnIniciar->click();
+            linhas = lista.Q_PesagemDesossa->ordens();
+        });
+        Ex_F_PesagemDesossa(nullptr, 1);
+        QVERIFY(prompts().verifyDone());
+        QVERIFY(!estacaoAberta);
+        QCOMPARE(t->errors().messages().size(), 1);
+        QCOMPARE(linhas, 4);
     }
 
     // Opened without waiting and left open: LibExit from the host's own code deletes it at once,

@@ -298,6 +298,10 @@ TF_PesagemDesossaDetalhe::~TF_PesagemDesossaDetalhe()
     if (F_PesagemDesossaDetalhe == this)
         F_PesagemDesossaDetalhe = nullptr;
     guarded([this] { m_estacao->abertura.FormDestroy(); });
+    // The grid's model reads the station's state, which goes before the widgets do.
+    DBGrid1->setModel(nullptr);
+    delete m_principal;
+    m_principal = nullptr;
 }
 
 namespace {
@@ -388,7 +392,7 @@ void TF_PesagemDesossaDetalhe::construir()
     auto* produto = new QGridLayout;
     auto* lblProduto = rotulo(area, "lblProduto");
     Edit3 = criar<QLineEdit>(area, "Edit3");
-    Edit3->setMaxLength(20);
+    Edit3->setMaxLength(produto::tamanhoCodigo);
     SpeedButton1 = criar<QToolButton>(area, "SpeedButton1");
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
     SpeedButton1->setText(QStringLiteral("…"));
@@ -398,7 +402,7 @@ void TF_PesagemDesossaDetalhe::construir()
     Label13->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* lblLote = rotulo(area, "lblLote");
     Edit4 = criar<QLineEdit>(area, "Edit4");
-    Edit4->setMaxLength(30);
+    Edit4->setMaxLength(produto::tamanhoLote);
     SpeedButton12 = criar<QToolButton>(area, "SpeedButton12");
     SpeedButton12->setFocusPolicy(Qt::NoFocus);
     SpeedButton12->setText(QStringLiteral("…"));
@@ -723,12 +727,9 @@ void TF_PesagemDesossaDetalhe::conectar()
         m_estacao->estado.tela.cmbBalanca.valor = cmbBalanca->currentData();
         cmbBalancaClick();
     });
-    connect(cxRadioGroup1Itens, &QButtonGroup::idClicked, this, [this](int id) {
-        agir([this, id] {
-            m_estacao->estado.setFormaEntrada(id);
-            Cliques::chamar(m_estacao->cliques.cxRadioGroup1Click);
-        });
-    });
+    // The mode change comes with its own concern; until then the mode stays as opened.
+    connect(cxRadioGroup1Itens, &QButtonGroup::idClicked, this,
+            [this] { naoDisponivel(cxRadioGroup1); });
     new ExitHandler(Edit3, [this] { Edit3Exit(); });
     new ExitHandler(Edit4, [this] { Edit4Exit(); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
@@ -756,8 +757,7 @@ void TF_PesagemDesossaDetalhe::naoDisponivel(QWidget* comando)
         QString nome = comando->objectName();
         if (auto* b = qobject_cast<QAbstractButton*>(comando); b && !b->text().isEmpty())
             nome = b->text().remove(u'&');
-        inform(Texto::tr("Informação"),
-               Texto::tr("%1 ainda não está disponível nesta versão do sistema.").arg(nome), this);
+        zeran::naoDisponivel(this, nome);
     });
 }
 
@@ -958,9 +958,8 @@ void TF_PesagemDesossaDetalhe::renderizar()
     if (!e.tela.foco.isEmpty()) {
         QWidget* alvo = m_componentes.value(e.tela.foco);
         e.tela.foco.clear();
-        if (alvo && alvo->isVisible() && alvo->isEnabled() && isActiveWindow())
-            alvo->setFocus(Qt::OtherFocusReason);
-        else if (alvo && alvo->isEnabled())
+        // Only a control the operator can see and use takes it: a hidden one would swallow keys.
+        if (alvo && alvo->isEnabled() && alvo->isVisibleTo(this))
             alvo->setFocus(Qt::OtherFocusReason);
     }
 }

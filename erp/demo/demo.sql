@@ -242,6 +242,14 @@ ON CONFLICT (id_familia) DO UPDATE SET descricao = excluded.descricao,
 INSERT INTO zeran_pcp.familia_materia_prima (id_familia, codigo_material) VALUES
     (1, 1001), (1, 1002), (1, 1003), (1, 1005), (2, 2001), (2, 2002), (3, 1004)
 ON CONFLICT DO NOTHING;
+-- The shoulder (1002) may be cut from a whole forequarter (material 1005) instead of the deboned
+-- one (1001): on the deboning line, which admits substitutes, the order of 1001 also takes 3003.
+INSERT INTO zeran_ven.ficha_tecnica_item (id_ficha_tecnica_item, sequencial_produto, codigo_material,
+                                         alteracao_producao) VALUES (101, 2, 1001, 1)
+ON CONFLICT (id_ficha_tecnica_item) DO UPDATE SET sequencial_produto = excluded.sequencial_produto,
+    codigo_material = excluded.codigo_material, alteracao_producao = excluded.alteracao_producao;
+INSERT INTO zeran_ven.ficha_tecnica_item_sub (id_ficha_tecnica_item, codigo_material) VALUES (101, 1005)
+ON CONFLICT DO NOTHING;
 INSERT INTO zeran_pcp.regra_quarteio_automatico (sequencial_produto, ativo) VALUES (4, 1), (5, 1)
 ON CONFLICT (sequencial_produto) DO UPDATE SET ativo = excluded.ativo;
 
@@ -341,7 +349,7 @@ INSERT INTO zeran_pcp.linha_producao (id_linha_producao, codigo_empresa, descric
         localiza_op_said_prod_codbarra, id_layout_etq_entrada_desossa, gera_materia_prima_produto,
         exibir_qntd_prog_ent_prod, permitir_subst_mp_ent_prod, bloqueia_materia_prima_vencida,
         ativar_validacao_procedencia)
-VALUES (1, 1, 'DESOSSA BOVINOS', 1, 'D', 10, 101, 'B', 1, 1, 50, 0, 0, 1, 0, 1, 0, 0, 0),
+VALUES (1, 1, 'DESOSSA BOVINOS', 1, 'D', 10, 101, 'B', 1, 1, 50, 0, 0, 1, 0, 1, 1, 0, 0),
        (2, 1, 'INDUSTRIALIZADOS', 1, 'I', 10, 101, 'B', 1, 0, 50, 1, 0, 1, 0, 1, 0, 0, 0)
 ON CONFLICT (id_linha_producao) DO UPDATE SET codigo_empresa = excluded.codigo_empresa,
     descricao = excluded.descricao, ativa = excluded.ativa, tipo_processo = excluded.tipo_processo,
@@ -353,7 +361,8 @@ ON CONFLICT (id_linha_producao) DO UPDATE SET codigo_empresa = excluded.codigo_e
     possui_etapas_producao = excluded.possui_etapas_producao,
     localiza_op_said_prod_codbarra = excluded.localiza_op_said_prod_codbarra,
     id_layout_etq_entrada_desossa = excluded.id_layout_etq_entrada_desossa,
-    exibir_qntd_prog_ent_prod = excluded.exibir_qntd_prog_ent_prod;
+    exibir_qntd_prog_ent_prod = excluded.exibir_qntd_prog_ent_prod,
+    permitir_subst_mp_ent_prod = excluded.permitir_subst_mp_ent_prod;
 INSERT INTO zeran_pcp.usuario_linha_producao (id_linha_producao, usuario) VALUES
     (1, 'OPERADOR'), (1, 'SUPERVISOR'), (2, 'OPERADOR'), (2, 'SUPERVISOR')
 ON CONFLICT DO NOTHING;

@@ -119,5 +119,16 @@ ZERAN_EXPORT void LibExit(void)
         zeran::releaseSearchDialogs();
         zeran::releaseErrorDialog();
         zeran::releaseLibrary();
+        // A handler still waiting under a message resumes without a session: what fails then is
+        // only logged, never shown while the host unloads the library; once the last such
+        // handler has returned, failures are shown again.
+        if (zeran::modalRunning()) {
+            zeran::setErrorHandler([](std::exception_ptr e) {
+                qWarning().noquote() << "after LibExit:" << zeran::exceptionText(e);
+            });
+            auto* fim = new QObject;
+            QObject::connect(fim, &QObject::destroyed, [] { zeran::setErrorHandler({}); });
+            zeran::deleteWhenUnwound(fim);
+        }
     });
 }

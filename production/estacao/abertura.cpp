@@ -62,7 +62,7 @@ const char* const Q_Especie = R"(SELECT DISTINCT E.id_especie_gado, E.descricao
   JOIN zeran_pcp.parametro_lote PL ON PL.id_parametro_lote = PLE.id_parametro_lote
   JOIN zeran_pcp.parametro_lote_usuario PLU ON PLU.id_parametro_lote = PL.id_parametro_lote
  WHERE PL.codigo_empresa = :codigo_empresa
-   AND upper(PLU.usuario) = :usuario
+   AND upper(PLU.usuario) = zeran.usuario()
    AND (:utiliza_rendimento::integer <> 1 OR :ORIGEM::text = 'T'
         OR PL.familia_lote = :familia::bigint)
  ORDER BY E.id_especie_gado)";
@@ -256,7 +256,9 @@ void Abertura::lerConfiguracoes()
 {
     Estado& e = n.estado;
     const QSqlRecord c = primeiraLinha(n.db(), abertura::sql::Configuracao);
-    e.ordem.versaoControleEstoque = c.value(ckey("versao_controle_estoque")).toInt();
+    // Anything but version 2 (a missing row, a null) is version 1, wherever it is asked.
+    e.ordem.versaoControleEstoque = c.value(ckey("versao_controle_estoque")).toInt() == 2 ? 2 : 1;
+    e.ordem.Q_ParametroConfigZeran = c;
     e.ordem.utiliza_rendimento = c.value(ckey("utiliza_rendimento")).toInt();
     e.ordem.v_apuracao_quantidade_expedida = 0;
     e.ordem.v_tipo_classificacao = QStringLiteral("CSO");
@@ -344,7 +346,6 @@ void Abertura::lerListas()
     e.consultas.Q_Especie =
         itens(n.db(), abertura::sql::Q_Especie,
               {{QStringLiteral("codigo_empresa"), n.codigoEmpresa()},
-               {QStringLiteral("usuario"), e.ordem.Usuario_conectado},
                {QStringLiteral("utiliza_rendimento"), e.ordem.utiliza_rendimento},
                {QStringLiteral("ORIGEM"), n.lista("origem")},
                {QStringLiteral("familia"), n.lista("id_familia")}});

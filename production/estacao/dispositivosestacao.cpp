@@ -300,7 +300,7 @@ void DispositivosEstacao::conectarBalanca()
         aplicarDelimitadores(p);
         ComDataPacketBalanca.setDevice(port);
         configurarLinhaBalanca(*port, p);
-        p.id_parametro_balanca_item = linha.value(colunaItem).toDouble();
+        p.id_parametro_balanca_item = linha.value(colunaItem).toLongLong();
         abrirPortaBalanca(port, p);
         // Looks for the scale elsewhere when the parameters ask for it; the port ends open where
         // it answered.

@@ -74,31 +74,27 @@ struct Exibicao
 };
 
 // Every component whose looks a handler changes, by the name it has in the window.
-#define ZERAN_COMPONENTES_ESTACAO(X)                                                               \
-    X(B_ConfLeitor)                                                                                \
-    X(b_Impressora)                                                                                \
-    X(btnRetornarMateriaPrima)                                                                     \
-    X(B_CarregarGRF)                                                                               \
-    X(cmbOrdemProducao)                                                                            \
-    X(txtOrdemProducao)                                                                            \
-    X(lblTerminal) X(txtTerminal) X(Edit3) X(Label13) X(SpeedButton1) X(Edit4) X(Label16) X(       \
-        SpeedButton12) X(Label24) X(cxRadioGroup1) X(cmbBalanca) X(lblBalanca) X(Panel9) X(Label8) \
-        X(Label19) X(Label22) X(lblAguardandoPesagem) X(Panel3) X(pnlTaraGancheira) X(NumEdit1)    \
-            X(cbGancheira) X(SpinGancheira) X(edtTaraGancheira) X(chkBalancim) X(edtTaraBalancim)  \
-                X(pnlRecipienteIndustrial) X(cmbRecipienteIndustrial) X(edtVaras) X(GroupBox2)     \
-                    X(Edit1) X(Edit2) X(pnlQtdManual) X(nEdtQtdManual) X(pnlDadosEspecie)          \
-                        X(DBLookupComboBox1) X(DBLookupComboBox2) X(DBLookupComboBox3)             \
-                            X(B_Confirma) X(b_Liga) X(CheckBox1) X(ChkPesagemManual)               \
-                                X(Panel_Etiqueta) X(Edit6) X(CheckBox2) X(btnOp)                   \
-                                    X(Panel_Enderecamento) X(DBLookupComboBox4) X(pnlMensagem)     \
-                                        X(lblMensagem) X(Label28) X(pnlTotalOP) X(pnlTotalProduto) \
-                                            X(pnlTotalDIA) X(SpeedButton10) X(SpeedButton9)        \
-                                                X(SpeedButton8) X(SpeedButton7) X(SpeedButton6)    \
-                                                    X(SpeedButton5) X(SpeedButton4)                \
-                                                        X(SpeedButton2) X(SpeedButton11)           \
-                                                            X(btnEstornarEtiquetas)                \
-                                                                X(SpeedButton13) X(pnlParar)       \
-                                                                    X(b_parar)
+// clang-format off
+#define ZERAN_COMPONENTES_ESTACAO(X) \
+    X(B_ConfLeitor) X(b_Impressora) X(btnRetornarMateriaPrima) X(B_CarregarGRF) \
+    X(cmbOrdemProducao) X(txtOrdemProducao) X(lblTerminal) X(txtTerminal) \
+    X(Edit3) X(Label13) X(SpeedButton1) X(Edit4) \
+    X(Label16) X(SpeedButton12) X(Label24) X(cxRadioGroup1) \
+    X(cmbBalanca) X(lblBalanca) X(Panel9) X(Label8) \
+    X(Label19) X(Label22) X(lblAguardandoPesagem) X(Panel3) \
+    X(pnlTaraGancheira) X(NumEdit1) X(cbGancheira) X(SpinGancheira) \
+    X(edtTaraGancheira) X(chkBalancim) X(edtTaraBalancim) X(pnlRecipienteIndustrial) \
+    X(cmbRecipienteIndustrial) X(edtVaras) X(GroupBox2) X(Edit1) \
+    X(Edit2) X(pnlQtdManual) X(nEdtQtdManual) X(pnlDadosEspecie) \
+    X(DBLookupComboBox1) X(DBLookupComboBox2) X(DBLookupComboBox3) X(B_Confirma) \
+    X(b_Liga) X(CheckBox1) X(ChkPesagemManual) X(Panel_Etiqueta) \
+    X(Edit6) X(CheckBox2) X(btnOp) X(Panel_Enderecamento) \
+    X(DBLookupComboBox4) X(pnlMensagem) X(lblMensagem) X(Label28) \
+    X(pnlTotalOP) X(pnlTotalProduto) X(pnlTotalDIA) X(SpeedButton10) \
+    X(SpeedButton9) X(SpeedButton8) X(SpeedButton7) X(SpeedButton6) \
+    X(SpeedButton5) X(SpeedButton4) X(SpeedButton2) X(SpeedButton11) \
+    X(btnEstornarEtiquetas) X(SpeedButton13) X(pnlParar) X(b_parar)
+// clang-format on
 
 struct Tela
 {

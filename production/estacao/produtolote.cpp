@@ -140,7 +140,7 @@ const char* const Q_PesquisaLote = R"(SELECT PL.numero_lote "Número Lote", PL.d
    AND EXISTS (SELECT 1
                  FROM zeran_pcp.parametro_lote_usuario PLU
                 WHERE PLU.id_parametro_lote = PL.id_parametro_lote
-                  AND PLU.usuario = trim(zeran.usuario()))
+                  AND upper(PLU.usuario) = zeran.usuario())
    AND EXISTS (SELECT 1
                  FROM zeran_pcp.parametro_lote_especie PLE
                 WHERE PLE.id_parametro_lote = PL.id_parametro_lote
@@ -460,7 +460,7 @@ void ProdutoLote::exibirLabelOp()
     const bool lote = n.estado.produto.vFormaMovimentacao == u"L";
     t.btnOp.mostrar(lote);
     t.CheckBox2.esquerda = lote ? 281 : 265;
-    if (t.Edit6.habilitado)
+    if (t.Panel_Etiqueta.visivel && t.Edit6.visivel && t.Edit6.habilitado)
         t.focar("Edit6");
 }
 

@@ -310,7 +310,7 @@ void Totais::LimpaDados()
         e.modo.Pesando = false;
     }
     abrirPrincipal();
-    tela.Edit1.valor = e.ordem.numero_carcaca;
+    tela.Edit1.definirTexto(QString::number(e.ordem.numero_carcaca, 'f', 0));
     if (e.ordem.versaoControleEstoque != 1) {
         tela.Edit2.valor = 0.0;
         tela.nEdtQtdManual.valor = 1;

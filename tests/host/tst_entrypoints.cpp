@@ -6,6 +6,7 @@
 #include "host/core/dialogs.h"
 #include "host/core/sqlquery.h"
 #include "host/entry/zeran_producao.h"
+#include "production/estacao/estacaopesagem.h"
 #include "production/pesagemdesossa.h"
 #include "production/pesagemdesossadetalhe.h"
 #include "tests/support/testsupport.h"
@@ -160,6 +161,27 @@ private slots:
         QVERIFY(!estacaoAberta);
         QCOMPARE(t->errors().messages().size(), 1);
         QCOMPARE(linhas, 4);
+    }
+
+    // LibExit from a host timer while the station's refusal is up: the station's handler resumes
+    // without a session and its failure is only logged; nothing is shown while the host unloads.
+    void libExitUnderTheStationsMessage()
+    {
+        Ex_F_PesagemDesossa(nullptr, 0);
+        QPointer<TF_PesagemDesossa> lista = listaAberta();
+        QVERIFY(lista);
+        selecionarOrdem(*lista, 1);
+        prompts().answerWindow("F_PesagemDesossaDetalhe", [&](QDialog& janela) {
+            auto& estacao = static_cast<TF_PesagemDesossaDetalhe&>(janela);
+            prompts().answerDialog("não está cadastrado", QDialog::Accepted,
+                                   [](QDialog&) { LibExit(); });
+            estacao.estacao().estado.tela.Edit3.definirTexto("9999");
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("after LibExit"));
+            estacao.Edit3Exit();
+        });
+        lista->btnIniciar->click();
+        QVERIFY(prompts().verifyDone());
+        QTRY_VERIFY(lista.isNull());
     }
 
     // Opened without waiting and left open: LibExit from the host's own code deletes it at once,

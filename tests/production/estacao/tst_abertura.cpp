@@ -2,9 +2,14 @@
 // reads, stock-control version 2, the session's key of label layouts, and the refusal when the
 // list's order stopped in between.
 
+#include "devices/rotinas.h"
 #include "host/core/sqlquery.h"
 #include "production/estacao/estacaopesagem.h"
 #include "tests/production/estacao/estacaofixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 
 using namespace zeran;
 using namespace zeran::test;
@@ -192,6 +197,34 @@ private slots:
         QCOMPARE(s.tela.Edit4.texto, QString("L001"));
         QCOMPARE(s.produto.id_parametro_lote, 1);
         QCOMPARE(s.tela.foco, QString("Edit3"));
+    }
+
+    // The label printer's port: as the printer choice saved it in the user's settings folder,
+    // "PRN" (the first of the printer form's list) without the file.
+    void portaImpressora_data()
+    {
+        QTest::addColumn<QString>("arquivo");
+        QTest::addColumn<QString>("esperada");
+        QTest::newRow("no file") << QString() << "PRN";
+        QTest::newRow("saved") << "[F_PesagemDesossaDetalhe]\nPORTIMPRESSORA=/dev/usb/lp0\n"
+                               << "/dev/usb/lp0";
+    }
+    void portaImpressora()
+    {
+        if (!f->ok())
+            return;
+        QFETCH(QString, arquivo);
+        QFETCH(QString, esperada);
+        const QString caminho = QDir(diretorioTrabalho()).filePath("PORTIMPRESSORA.INI");
+        QFile::remove(caminho);
+        const auto limpa = qScopeGuard([&] { QFile::remove(caminho); });
+        if (!arquivo.isEmpty()) {
+            QFile ini(caminho);
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write(arquivo.toUtf8());
+        }
+        auto e = abrir();
+        QCOMPARE(e->estado.ordem.portaImpressora, esperada);
     }
 
     void controleProducaoIlegivelFicaZero()

@@ -151,6 +151,9 @@ private slots:
         QTest::keyClick(janela.Edit3, Qt::Key_Return);
         QCOMPARE(f->prompts().seen().size(), 1);
         QCOMPARE(janela.Label13->text(), QString("DIANTEIRO BOVINO DESOSSA"));
+        // The focus never rests on a control the operator cannot see (the label edit, enabled
+        // by the refusal, stays hidden in scale mode).
+        QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->isVisible());
         screenshot(janela, QStringLiteral("estacao-produto"));
     }
 

@@ -401,7 +401,7 @@ private slots:
         QCOMPARE(e.modo.Pesando, !desarma);
         QCOMPARE(e.consultas.versaoPrincipal, versaoGrade + 1);
         QCOMPARE(e.consultas.Q_Principal.size(), 1);
-        QCOMPARE(e.tela.Edit1.valor.toDouble(), 7.0);
+        QCOMPARE(e.tela.Edit1.texto, QString("7"));
         QCOMPARE(e.tela.Edit2.valor.toDouble(), zeraPeso ? 0.0 : 22.0);
         QCOMPARE(e.tela.nEdtQtdManual.valor.toInt(), zeraPeso ? 1 : 4);
         QCOMPARE(e.tela.DBLookupComboBox1.valor, QVariant(1));

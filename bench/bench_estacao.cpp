@@ -14,6 +14,7 @@
 #include "production/estacao/estado.h"
 #include "production/estacao/nucleo.h"
 #include "production/estacao/totais.h"
+#include "production/pesagemdesossadetalhe.h"
 
 #include <QApplication>
 #include <QDate>
@@ -290,8 +291,8 @@ public:
     bool printDialog(QPrinter&, QWidget*) override { return false; }
 };
 
-// The time from "I&niciar" to a station ready for input (the station built and its opening run,
-// without a window), and the share of it spent in statements. The median of several openings.
+// The time from "I&niciar" to a station ready for input (the window built, its station opened
+// and the screen rendered), and the share of it spent in statements. The median of several.
 struct TempoAbertura
 {
     double total, statements;
@@ -308,9 +309,12 @@ std::optional<TempoAbertura> aberturaAtePronta(Estacao& estacao)
         t.start();
         bool aberta = false;
         {
-            EstacaoPesagem e(estacao.contexto);
-            e.abertura.FormCreate();
-            aberta = e.abertura.FormShow();
+            // What "I&niciar" does: the window with its station, shown and rendered.
+            TF_PesagemDesossaDetalhe janela(estacao.contexto);
+            janela.resize(1920, 1080);
+            janela.show();
+            QCoreApplication::processEvents();
+            aberta = janela.aberta();
             vezes.push_back({t.nsecsElapsed() / 1e6,
                              (statementClock().nanoseconds - antes.nanoseconds) / 1e6,
                              statementClock().statements - antes.statements});

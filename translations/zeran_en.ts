@@ -769,14 +769,6 @@ Do you want to overwrite the existing file?</translation>
         <translation>Day</translation>
     </message>
     <message>
-        <source>Informação</source>
-        <translation>Information</translation>
-    </message>
-    <message>
-        <source>%1 ainda não está disponível nesta versão do sistema.</source>
-        <translation>%1 is not available in this version of the system yet.</translation>
-    </message>
-    <message>
         <source>Detalhes Entrada Produção</source>
         <translation>Production Entry Details</translation>
     </message>

@@ -769,14 +769,6 @@ Deseja sobrescrever o arquivo existente?</source>
         <translation>Día</translation>
     </message>
     <message>
-        <source>Informação</source>
-        <translation>Información</translation>
-    </message>
-    <message>
-        <source>%1 ainda não está disponível nesta versão do sistema.</source>
-        <translation>%1 aún no está disponible en esta versión del sistema.</translation>
-    </message>
-    <message>
         <source>Detalhes Entrada Produção</source>
         <translation>Detalles Entrada Producción</translation>
     </message>

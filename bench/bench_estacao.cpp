@@ -297,6 +297,7 @@ struct TempoAbertura
 {
     double total, statements;
     int count;
+    double render; // µs to render an unchanged state
 };
 std::optional<TempoAbertura> aberturaAtePronta(Estacao& estacao)
 {
@@ -317,7 +318,17 @@ std::optional<TempoAbertura> aberturaAtePronta(Estacao& estacao)
             aberta = janela.aberta();
             vezes.push_back({t.nsecsElapsed() / 1e6,
                              (statementClock().nanoseconds - antes.nanoseconds) / 1e6,
-                             statementClock().statements - antes.statements});
+                             statementClock().statements - antes.statements, 0});
+            // A scale sends about 20 frames a second and each one renders the whole state:
+            // nothing changed costs only the comparisons.
+            if (i == 0 && aberta) {
+                constexpr int kRenders = 2000;
+                QElapsedTimer r;
+                r.start();
+                for (int k = 0; k < kRenders; ++k)
+                    janela.renderizar();
+                vezes.back().render = r.nsecsElapsed() / 1e3 / kRenders;
+            }
         }
         if (!aberta) {
             setPrompter(anterior);
@@ -325,9 +336,12 @@ std::optional<TempoAbertura> aberturaAtePronta(Estacao& estacao)
         }
     }
     setPrompter(anterior);
+    const double render = vezes.front().render;
     std::sort(vezes.begin(), vezes.end(),
               [](const TempoAbertura& a, const TempoAbertura& b) { return a.total < b.total; });
-    return vezes[vezes.size() / 2];
+    TempoAbertura mediana = vezes[vezes.size() / 2];
+    mediana.render = render;
+    return mediana;
 }
 
 QString senhaDe(const QString& login)
@@ -446,6 +460,8 @@ int main(int argc, char** argv)
                     100 * abertura->statements / abertura->total, abertura->count);
     else
         std::printf("\nopening to ready: n/a\n");
+    if (abertura)
+        std::printf("render of an unchanged station: %.1f us\n", abertura->render);
     releaseLibrary();
     return 0;
 }

@@ -968,6 +968,11 @@ void TF_PesagemDesossaDetalhe::ajustarFontes()
 {
     // The net weight is read from two metres: about a ninth of the window's height.
     const int h = qMax(height(), 600);
+    // The entry controls a size smaller on a low screen, so the grid keeps a few rows.
+    QFont area = font();
+    area.setPointSize(font().pointSize() + (h >= 900 ? 3 : 1));
+    if (clientArea()->font() != area)
+        clientArea()->setFont(area);
     QFont liquido = Label22->font();
     liquido.setBold(true);
     liquido.setPixelSize(qBound(40, h / 9, 130));

@@ -29,6 +29,8 @@ ScaleSimulator::ScaleSimulator(QObject* parent)
     connect(&m_timer, &QTimer::timeout, this, &ScaleSimulator::tick);
     m_scriptTimer.setSingleShot(true);
     connect(&m_scriptTimer, &QTimer::timeout, this, &ScaleSimulator::runStep);
+    m_loopTimer.setSingleShot(true);
+    connect(&m_loopTimer, &QTimer::timeout, this, &ScaleSimulator::advanceLoop);
     setRate(m_rate);
 }
 
@@ -298,18 +300,23 @@ void ScaleSimulator::onData(const QByteArray& bytes)
         sendFrame();
 }
 
-bool ScaleSimulator::setScript(const QString& script, QString* error)
+bool ScaleSimulator::parseSteps(const QString& text, QList<Step>& steps, QString* error)
 {
-    QList<Step> steps;
     const QStringList parts =
-        script.split(QRegularExpression(QStringLiteral("[;,\\n]")), Qt::SkipEmptyParts);
+        text.split(QRegularExpression(QStringLiteral("[;,\\n]")), Qt::SkipEmptyParts);
     for (const QString& raw : parts) {
         const QStringList words = raw.simplified().split(u' ', Qt::SkipEmptyParts);
         if (words.isEmpty())
             continue;
         const QString verb = words[0].toLower();
-        bool ok = true;
-        const double value = words.size() > 1 ? words[1].toDouble(&ok) : 0;
+        const QString argument = words.size() > 1 ? words[1].toLower() : QString();
+        bool ok = words.size() <= 2;
+        double value = 0;
+        if (words.size() > 1 && verb != QLatin1String("loop")) {
+            bool number = false;
+            value = words[1].toDouble(&number);
+            ok = ok && number && std::isfinite(value);
+        }
         Step step{Step::Loop, value};
         if (verb == QLatin1String("place") || verb == QLatin1String("settle"))
             step.kind = Step::Place;
@@ -324,24 +331,151 @@ bool ScaleSimulator::setScript(const QString& script, QString* error)
             step.kind = Step::Garbage;
         else if (verb == QLatin1String("drop"))
             step.kind = Step::Drop;
-        else if (verb == QLatin1String("loop"))
+        else if (verb == QLatin1String("loop") && argument.isEmpty())
             step.kind = Step::Loop;
+        else if (verb == QLatin1String("loop") && argument == QLatin1String("on"))
+            step.kind = Step::LoopOn;
+        else if (verb == QLatin1String("loop") && argument == QLatin1String("off"))
+            step.kind = Step::LoopOff;
         else
             ok = false;
-        if (!ok || (words.size() < 2 && (step.kind == Step::Place || step.kind == Step::Hold))) {
+        const bool takesValue = step.kind == Step::Place || step.kind == Step::Hold ||
+                                step.kind == Step::Noise || step.kind == Step::Garbage;
+        if (words.size() > 1 && !takesValue && step.kind != Step::LoopOn &&
+            step.kind != Step::LoopOff)
+            ok = false;
+        if ((step.kind == Step::Place || step.kind == Step::Hold) && words.size() < 2)
+            ok = false;
+        // Only a placed load may be negative (an indicator under zero); a time or a count not.
+        if (step.kind != Step::Place && value < 0)
+            ok = false;
+        if (!ok) {
             if (error)
-                *error = QStringLiteral("cannot read script step \"%1\"").arg(raw.trimmed());
+                *error = QStringLiteral("cannot read step \"%1\"").arg(raw.trimmed());
             return false;
         }
-        if (step.kind == Step::Garbage && words.size() < 2)
-            step.value = 1;
-        if (step.kind == Step::Noise && words.size() < 2)
+        if ((step.kind == Step::Garbage || step.kind == Step::Noise) && words.size() < 2)
             step.value = 1;
         steps.append(step);
     }
+    return true;
+}
+
+bool ScaleSimulator::setScript(const QString& script, QString* error)
+{
+    QList<Step> steps;
+    if (!parseSteps(script, steps, error))
+        return false;
     m_script = steps;
     m_step = 0;
     return true;
+}
+
+bool ScaleSimulator::command(const QString& line, QString* error)
+{
+    QList<Step> steps;
+    if (!parseSteps(line, steps, error))
+        return false;
+    if (steps.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("empty command");
+        return false;
+    }
+    for (const Step& step : std::as_const(steps)) {
+        if (step.kind == Step::Hold || step.kind == Step::Loop) {
+            if (error)
+                *error = QStringLiteral("waits and repeats belong in a script, not in a command");
+            return false;
+        }
+    }
+    for (const Step& step : std::as_const(steps))
+        applyStep(step);
+    return true;
+}
+
+void ScaleSimulator::applyStep(const Step& step)
+{
+    switch (step.kind) {
+    case Step::Place:
+        place(step.value);
+        break;
+    case Step::Remove:
+        remove();
+        break;
+    case Step::Garbage:
+        garbage(int(step.value));
+        break;
+    case Step::Drop:
+        dropConnections();
+        break;
+    case Step::Noise:
+        noise(int(step.value * 1000));
+        break;
+    case Step::LoopOn:
+        setLoop(true);
+        break;
+    case Step::LoopOff:
+        setLoop(false);
+        break;
+    case Step::Hold:
+    case Step::Loop:
+        break;
+    }
+}
+
+void ScaleSimulator::setLoop(bool on)
+{
+    if (on == looping())
+        return;
+    if (!on) {
+        m_loopTimer.stop();
+        m_loopPhase = LoopPhase::Off;
+        emit log(QStringLiteral("loop stopped"));
+        emit loopPhaseChanged(m_loopPhase);
+        return;
+    }
+    emit log(QStringLiteral("loop started"));
+    // A load already on the scale is taken off first, as a person would before the next one.
+    m_loopPhase = m_target != 0 ? LoopPhase::Holding : LoopPhase::Pausing;
+    advanceLoop();
+}
+
+void ScaleSimulator::enterLoopPhase(LoopPhase phase, int milliseconds)
+{
+    m_loopPhase = phase;
+    m_loopTimer.start(std::max(0, milliseconds));
+    emit loopPhaseChanged(phase);
+}
+
+void ScaleSimulator::advanceLoop()
+{
+    switch (m_loopPhase) {
+    case LoopPhase::Off:
+        return;
+    case LoopPhase::Pausing: {
+        // Two loads in a row never weigh the same, so a station that refuses a repeated weight
+        // takes each of them.
+        const int low = int(std::lround(m_loopMinKg * 100));
+        const int high = std::max(low, int(std::lround(m_loopMaxKg * 100)));
+        double kg = m_loopLast;
+        for (int tries = 0; tries < 20 && std::fabs(kg - m_loopLast) < 1; ++tries)
+            kg = double(m_random.bounded(low, high + 1)) / 100;
+        m_loopLast = kg;
+        place(kg);
+        enterLoopPhase(LoopPhase::Placing, m_settleMs);
+        return;
+    }
+    case LoopPhase::Placing:
+        enterLoopPhase(LoopPhase::Holding, m_loopHoldMs);
+        return;
+    case LoopPhase::Holding:
+        remove();
+        enterLoopPhase(LoopPhase::Removing, m_settleMs / 2);
+        return;
+    case LoopPhase::Removing:
+        enterLoopPhase(LoopPhase::Pausing, m_loopPauseMs);
+        return;
+    }
 }
 
 void ScaleSimulator::startScript()
@@ -357,18 +491,6 @@ void ScaleSimulator::runStep()
     for (int guard = 0; guard < 1000 && m_step < m_script.size(); ++guard) {
         const Step step = m_script[m_step++];
         switch (step.kind) {
-        case Step::Place:
-            place(step.value);
-            break;
-        case Step::Remove:
-            remove();
-            break;
-        case Step::Garbage:
-            garbage(int(step.value));
-            break;
-        case Step::Drop:
-            dropConnections();
-            break;
         case Step::Noise:
             noise(int(step.value * 1000));
             m_scriptTimer.start(int(step.value * 1000));
@@ -380,6 +502,14 @@ void ScaleSimulator::runStep()
             m_step = 0;
             m_scriptTimer.start(1000);
             return;
+        case Step::Place:
+        case Step::Remove:
+        case Step::Garbage:
+        case Step::Drop:
+        case Step::LoopOn:
+        case Step::LoopOff:
+            applyStep(step);
+            break;
         }
     }
 }

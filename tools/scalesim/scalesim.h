@@ -9,7 +9,8 @@
 //   prt2      "[12.345]\r\n" when stable, "[U 12.345]\r\n" while moving
 //   poll      the generic frame, sent only as the answer to the poll character
 // A load settles over a short time (moving frames, then stable ones); noise, garbage bytes and a
-// dropped connection can be asked for by hand or played from a script.
+// dropped connection can be asked for by hand or played from a script. The default loop plays a
+// weighing line by itself: a load placed, held stable, removed, a pause, the next load.
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -78,11 +79,41 @@ public:
     void dropConnections();
 
     // "place 12.5; hold 3; remove; hold 2; noise 1; garbage 2; drop; loop". Seconds may have
-    // decimals. Returns false with a reason for a script it cannot read.
+    // decimals; "loop on" and "loop off" start and stop the default loop. Returns false with a
+    // reason for a script it cannot read.
     bool setScript(const QString& script, QString* error = nullptr);
     void startScript();
+    // The same steps applied at once, all or none: place, remove, noise, garbage, drop, loop
+    // on/off. A wait ("hold") or a repeat ("loop") has no meaning here and is refused.
+    bool command(const QString& line, QString* error = nullptr);
+
+    enum class LoopPhase
+    {
+        Off,
+        Placing,
+        Holding,
+        Removing,
+        Pausing
+    };
+    void setLoop(bool on);
+    bool looping() const { return m_loopPhase != LoopPhase::Off; }
+    LoopPhase loopPhase() const { return m_loopPhase; }
+    // How long the loop holds a settled load and leaves the scale empty.
+    void setLoopTimes(int holdMilliseconds, int pauseMilliseconds)
+    {
+        m_loopHoldMs = holdMilliseconds;
+        m_loopPauseMs = pauseMilliseconds;
+    }
+    // The loop's loads, drawn between these weights.
+    void setLoopRange(double minKg, double maxKg)
+    {
+        m_loopMinKg = minKg;
+        m_loopMaxKg = maxKg;
+    }
 
     double weight() const { return m_shown; }
+    // The load on the scale once it settles.
+    double load() const { return m_target; }
     bool stable() const;
     QByteArray frame(double kg, bool stable) const;
     // Writes bytes to every connection and to the pseudo-terminal as they are.
@@ -92,6 +123,7 @@ signals:
     void frameSent(const QByteArray& bytes);
     void received(const QByteArray& bytes);
     void log(const QString& line);
+    void loopPhaseChanged(zeran::sim::ScaleSimulator::LoopPhase phase);
 
 private:
     struct Step
@@ -104,10 +136,17 @@ private:
             Noise,
             Garbage,
             Drop,
-            Loop
+            Loop,
+            LoopOn,
+            LoopOff
         } kind;
         double value = 0;
     };
+
+    static bool parseSteps(const QString& text, QList<Step>& steps, QString* error);
+    void applyStep(const Step& step);
+    void advanceLoop();
+    void enterLoopPhase(LoopPhase phase, int milliseconds);
 
     void tick();
     void sendFrame();
@@ -136,6 +175,14 @@ private:
     QTimer m_scriptTimer;
     QList<Step> m_script;
     qsizetype m_step = 0;
+
+    QTimer m_loopTimer;
+    LoopPhase m_loopPhase = LoopPhase::Off;
+    int m_loopHoldMs = 4000;
+    int m_loopPauseMs = 3000;
+    double m_loopMinKg = 8;
+    double m_loopMaxKg = 30;
+    double m_loopLast = 0;
 
     QTcpServer* m_server = nullptr;
     QList<QPointer<QTcpSocket>> m_clients;

@@ -3,10 +3,13 @@
 //   zeran-scale-sim --tcp 127.0.0.1:4001 --quiet          the demo station's scale
 //   zeran-scale-sim --pty --format toledo --rate 10        prints the pty path to use as PORTA
 //   zeran-scale-sim --tcp 127.0.0.1:4001 --script "place 12.5; hold 3; remove; hold 2; loop"
+//   zeran-scale-sim --tcp 127.0.0.1:4001 --loop --control .local/sim/scale-ctl
+//   zeran-scale-sim --send .local/sim/scale-ctl "loop off" "place 12.5"   drives the one above
 //
 // In a terminal: "+" or "p" places a load (--load kg, or a random one), "-" or "r" removes it,
 // "n" noise for a second, "g" garbage bytes, "d" drops the connections, "q" quits.
 
+#include "tools/scalesim/scalecontrol.h"
 #include "tools/scalesim/scalesim.h"
 
 #include <QCommandLineParser>
@@ -18,6 +21,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+using zeran::sim::ScaleControl;
 using zeran::sim::ScaleSimulator;
 
 namespace {
@@ -86,12 +90,52 @@ int main(int argc, char** argv)
     const QCommandLineOption quiet(QStringLiteral("quiet"),
                                    QStringLiteral("Print nothing but errors."));
     const QCommandLineOption noKeys(QStringLiteral("no-keys"), QStringLiteral("Do not read keys."));
-    cli.addOptions(
-        {tcp, pty, format, rate, decimals, marks, pollChar, script, load, weight, quiet, noKeys});
+    const QCommandLineOption loop(
+        QStringLiteral("loop"),
+        QStringLiteral("Play loads by itself: place, settle, hold, remove, pause, again."));
+    const QCommandLineOption control(
+        QStringLiteral("control"),
+        QStringLiteral(
+            "Take commands (the script's steps, \"loop on\", \"loop off\") one a line on "
+            "a local socket at this path, for the owner only."),
+        QStringLiteral("path"));
+    const QCommandLineOption send(
+        QStringLiteral("send"),
+        QStringLiteral("Send the commands given (or read from stdin) to the simulator listening at "
+                       "this path, print its answers and quit."),
+        QStringLiteral("path"));
+    cli.addOptions({tcp, pty, format, rate, decimals, marks, pollChar, script, load, weight, quiet,
+                    noKeys, loop, control, send});
+    cli.addPositionalArgument(QStringLiteral("commands"),
+                              QStringLiteral("With --send: commands, one an argument."));
     cli.process(app);
 
     QTextStream err(stderr);
     QTextStream out(stdout);
+    if (cli.isSet(send)) {
+        QStringList lines = cli.positionalArguments();
+        if (lines.isEmpty()) {
+            QTextStream in(stdin);
+            while (!in.atEnd())
+                lines.append(in.readLine());
+        }
+        QStringList answers;
+        QString error;
+        const bool ok = ScaleControl::send(cli.value(send), lines, &answers, &error);
+        for (const QString& answer : std::as_const(answers))
+            out << answer << Qt::endl;
+        if (!error.isEmpty())
+            err << error << Qt::endl;
+        return ok ? 0 : 1;
+    }
+    if (!cli.positionalArguments().isEmpty()) {
+        err << "commands are given with --send" << Qt::endl;
+        return 2;
+    }
+    if (cli.isSet(loop) && cli.isSet(script)) {
+        err << "give --loop or --script, not both" << Qt::endl;
+        return 2;
+    }
     ScaleSimulator sim;
     const bool isQuiet = cli.isSet(quiet);
     if (!isQuiet)
@@ -152,6 +196,18 @@ int main(int argc, char** argv)
             return 2;
         }
         sim.startScript();
+    }
+    if (cli.isSet(loop))
+        sim.setLoop(true);
+    ScaleControl controlChannel(&sim);
+    if (cli.isSet(control)) {
+        QString error;
+        if (!controlChannel.listen(cli.value(control), &error)) {
+            err << "no control channel: " << error << Qt::endl;
+            return 1;
+        }
+        if (!isQuiet)
+            err << "commands on " << controlChannel.path() << Qt::endl;
     }
 
     std::signal(SIGINT, onSignal);

@@ -289,6 +289,11 @@ public:
     int execWindow(QDialog&, const Prompt& p) override { return message(p), 1; }
     QString fileName(const FilePrompt&) override { return QString(); }
     bool printDialog(QPrinter&, QWidget*) override { return false; }
+    std::optional<QString> text(const TextPrompt& p) override
+    {
+        std::printf("  (prompt: %s)\n", qPrintable(p.label));
+        return std::nullopt;
+    }
 };
 
 // The time from "I&niciar" to a station ready for input (the window built, its station opened

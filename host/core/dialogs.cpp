@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -136,6 +137,19 @@ bool WidgetPrompter::printDialog(QPrinter& printer, QWidget* parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
+std::optional<QString> WidgetPrompter::text(const TextPrompt& prompt)
+{
+    QInputDialog dialog(prompt.parent);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(prompt.title);
+    dialog.setLabelText(prompt.label);
+    dialog.setTextEchoMode(prompt.echo);
+    dialog.setTextValue(prompt.text);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
 Prompter& prompter()
 {
     static WidgetPrompter widgets;
@@ -205,6 +219,12 @@ bool askPrint(QPrinter& printer, QWidget* parent)
 {
     PromptRun run;
     return prompter().printDialog(printer, parent);
+}
+
+std::optional<QString> askText(const TextPrompt& prompt)
+{
+    PromptRun run;
+    return prompter().text(prompt);
 }
 
 } // namespace zeran

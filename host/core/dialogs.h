@@ -1,8 +1,8 @@
 #pragma once
-// The one seam every prompt of the library goes through: message boxes, the library's own modal
-// dialogs, file and print dialogs. Windows never call QMessageBox's static functions or exec() a
-// dialog themselves. Tests install a scripted Prompter that answers from a script and fails on an
-// unexpected prompt.
+// The one seam every prompt of the library goes through: message boxes, text input boxes, the
+// library's own modal dialogs, file and print dialogs. Windows never call QMessageBox's static
+// functions or exec() a dialog themselves. Tests install a scripted Prompter that answers from a
+// script and fails on an unexpected prompt.
 //
 // While a prompt is open the station's device handlers must not act on new data (a modal loop
 // still delivers port and socket events); they ask promptOpen() and drain their buffers when
@@ -12,9 +12,11 @@
 // weighing station) run modally through execWindow: through the seam, so tests drive them, but
 // not as prompts, since promptOpen() must keep meaning "something is over the station".
 
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class QDialog;
 class QPrinter;
@@ -31,7 +33,8 @@ enum class PromptKind
     Dialog,
     Window,
     File,
-    Print
+    Print,
+    Text
 };
 
 struct Prompt
@@ -57,6 +60,17 @@ struct FilePrompt
     QWidget* parent = nullptr;
 };
 
+// A one-line text asked of the operator (a code typed or scanned into a box). Every member has
+// an initialiser, so a caller names only what it needs: {title, label}.
+struct TextPrompt
+{
+    QString title = {};
+    QString label = {};
+    QString text = {}; // what the box starts with
+    QWidget* parent = nullptr;
+    QLineEdit::EchoMode echo = QLineEdit::Normal;
+};
+
 class Prompter
 {
 public:
@@ -71,6 +85,8 @@ public:
     // An empty string when cancelled.
     virtual QString fileName(const FilePrompt& prompt) = 0;
     virtual bool printDialog(QPrinter& printer, QWidget* parent) = 0;
+    // The text confirmed, empty if the box was confirmed empty; nullopt when cancelled.
+    virtual std::optional<QString> text(const TextPrompt& prompt) = 0;
 };
 
 // Shows real widgets.
@@ -82,6 +98,7 @@ public:
     int execWindow(QDialog& window, const Prompt& summary) override;
     QString fileName(const FilePrompt& prompt) override;
     bool printDialog(QPrinter& printer, QWidget* parent) override;
+    std::optional<QString> text(const TextPrompt& prompt) override;
 };
 
 Prompter& prompter();
@@ -106,6 +123,7 @@ int ask(const Prompt& prompt);
 int execDialog(QDialog& dialog, const QString& text = QString());
 QString askFileName(const FilePrompt& prompt);
 bool askPrint(QPrinter& printer, QWidget* parent);
+std::optional<QString> askText(const TextPrompt& prompt);
 
 // Runs window modally through prompter() without counting as a prompt. The window belongs to
 // the code that runs it, which deletes it once this returns.

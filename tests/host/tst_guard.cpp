@@ -3,10 +3,15 @@
 #include "host/core/language.h"
 #include "tests/support/testsupport.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace zeran;
@@ -127,6 +132,102 @@ private slots:
             QTest::mouseClick(w.fail, Qt::LeftButton);
         }
         QCOMPARE(received, QStringLiteral("Falha de teste"));
+    }
+
+    // The script's text comes back as given, an empty confirmation apart from a cancel, and the
+    // box counts as a prompt while it is up.
+    void scriptedTextAnswer_data()
+    {
+        QTest::addColumn<std::optional<QString>>("answer");
+        QTest::newRow("typed") << std::optional<QString>(QStringLiteral("7891234567895"));
+        QTest::newRow("confirmed empty") << std::optional<QString>(QString());
+        QTest::newRow("cancelled") << std::optional<QString>();
+    }
+    void scriptedTextAnswer()
+    {
+        QFETCH(std::optional<QString>, answer);
+        const QSignalSpy closed(&PromptEvents::instance(), &PromptEvents::allClosed);
+        bool open = false;
+        prompts().answerText(QStringLiteral("Código de Barras:"), answer,
+                             [&] { open = promptOpen(); });
+        const std::optional<QString> got =
+            askText({QStringLiteral("Entrada"), QStringLiteral("Código de Barras:")});
+        QCOMPARE(got.has_value(), answer.has_value());
+        if (answer)
+            QCOMPARE(*got, *answer);
+        QVERIFY(open);
+        QVERIFY(!promptOpen());
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(prompts().seen().size(), 1);
+        QCOMPARE(prompts().seen().first().kind, PromptKind::Text);
+        QCOMPARE(prompts().seen().first().title, QStringLiteral("Entrada"));
+        QCOMPARE(prompts().seen().first().text, QStringLiteral("Código de Barras:"));
+    }
+
+    // The real box: it starts with the given text, shows what is typed, and gives back what is
+    // confirmed; Esc cancels whatever was typed.
+    void widgetTextPrompt_data()
+    {
+        QTest::addColumn<QString>("initial");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<std::optional<QString>>("expected");
+        QTest::newRow("typed") << QString() << QStringLiteral("12345") << int(Qt::Key_Return)
+                               << std::optional<QString>(QStringLiteral("12345"));
+        QTest::newRow("kept initial") << QStringLiteral("99") << QString() << int(Qt::Key_Return)
+                                      << std::optional<QString>(QStringLiteral("99"));
+        QTest::newRow("confirmed empty")
+            << QString() << QString() << int(Qt::Key_Return) << std::optional<QString>(QString());
+        QTest::newRow("escape") << QString() << QStringLiteral("12345") << int(Qt::Key_Escape)
+                                << std::optional<QString>();
+    }
+    void widgetTextPrompt()
+    {
+        QFETCH(QString, initial);
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(std::optional<QString>, expected);
+        const ScopedSeam<Prompter*> widgets(setPrompter, nullptr);
+        const QSignalSpy closed(&PromptEvents::instance(), &PromptEvents::allClosed);
+        bool open = false;
+        QString title, label, shown;
+        QLineEdit::EchoMode echo = QLineEdit::Password;
+        QTimer::singleShot(0, [&] {
+            QInputDialog* box = nullptr;
+            if (!QTest::qWaitFor([&] {
+                    box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+                    return box != nullptr;
+                }))
+                return;
+            open = promptOpen();
+            title = box->windowTitle();
+            label = box->labelText();
+            echo = box->textEchoMode();
+            auto* edit = box->findChild<QLineEdit*>();
+            if (!edit) {
+                box->reject();
+                return;
+            }
+            shown = edit->text();
+            QTest::keyClicks(edit, typed);
+            QTest::keyClick(edit, Qt::Key(key));
+            // A key the box ignored must not leave the test waiting in its loop.
+            if (box->isVisible())
+                box->done(-1);
+        });
+        const std::optional<QString> got =
+            askText({QStringLiteral("Entrada da Desossa - Código de Barras"),
+                     QStringLiteral("Código de Barras:"), initial});
+        QVERIFY(open);
+        QCOMPARE(title, QStringLiteral("Entrada da Desossa - Código de Barras"));
+        QCOMPARE(label, QStringLiteral("Código de Barras:"));
+        QCOMPARE(echo, QLineEdit::Normal);
+        QCOMPARE(shown, initial);
+        QCOMPARE(got.has_value(), expected.has_value());
+        if (expected)
+            QCOMPARE(*got, *expected);
+        QVERIFY(!promptOpen());
+        QCOMPARE(closed.count(), 1);
     }
 
     void languageSwitchRetranslatesOpenWindows()

@@ -57,6 +57,15 @@ ScriptedPrompter& ScriptedPrompter::answerFile(const QString& match, const QStri
     return *this;
 }
 
+ScriptedPrompter& ScriptedPrompter::answerText(const QString& match, std::optional<QString> answer,
+                                               std::function<void()> whileOpen,
+                                               std::source_location where)
+{
+    m_steps.push_back(
+        {match, 0, {}, {}, where, false, std::move(whileOpen), true, std::move(answer)});
+    return *this;
+}
+
 QStringList ScriptedPrompter::texts() const
 {
     QStringList out;
@@ -87,6 +96,16 @@ ScriptStep ScriptedPrompter::take(const Prompt& prompt, bool& ok)
         !prompt.text.contains(step.match)) {
         fail(QStringLiteral("prompt [%1] %2 does not match the script's \"%3\"")
                  .arg(prompt.title, prompt.text, step.match),
+             step.where);
+        return {};
+    }
+    // Otherwise a text box would read a button's answer as a cancel, and a message a text
+    // answer as button 0.
+    if ((prompt.kind == PromptKind::Text) != step.forText) {
+        fail(QStringLiteral("prompt [%1] %2 %3")
+                 .arg(prompt.title, prompt.text,
+                      step.forText ? QStringLiteral("is no text box, but met answerText")
+                                   : QStringLiteral("is a text box, but met no answerText")),
              step.where);
         return {};
     }
@@ -162,6 +181,18 @@ bool ScriptedPrompter::printDialog(QPrinter&, QWidget*)
     bool ok = false;
     const ScriptStep step = take({PromptKind::Print, QStringLiteral("print"), {}, {}, {}, {}}, ok);
     return ok && step.answer == QDialog::Accepted;
+}
+
+std::optional<QString> ScriptedPrompter::text(const TextPrompt& prompt)
+{
+    bool ok = false;
+    const ScriptStep step =
+        take({PromptKind::Text, prompt.title, prompt.label, {}, {}, prompt.parent}, ok);
+    if (!ok)
+        return std::nullopt;
+    if (step.whileOpen)
+        step.whileOpen();
+    return step.text;
 }
 
 bool ScriptedPrompter::verifyDone()

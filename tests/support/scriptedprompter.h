@@ -4,6 +4,9 @@
 // prompter goes fail it too. Every answer remembers the test line that queued it, so a failure
 // points at the script rather than at this file.
 //
+// A text prompt (askText) takes only an answerText, and an answerText only a text prompt; both
+// match on the box's title or label.
+//
 // The library's windows (execWindow) take the same answers as its dialogs (answerDialog), matched
 // on the window's objectName. answerWindow lets a window or dialog run for real instead: its
 // modal loop runs, the act drives it while it is shown and active (prompts it causes take the
@@ -17,6 +20,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <source_location>
 
 namespace zeran::test {
@@ -29,7 +33,9 @@ struct ScriptStep
     std::function<void(QDialog&)> act; // for dialogs: fill fields before answering
     std::source_location where;        // the test line that queued the answer
     bool live = false;                 // the dialog's own modal loop runs, with act inside it
-    std::function<void()> whileOpen;   // for messages: runs while the message counts as open
+    std::function<void()> whileOpen;   // for messages and text: runs while the prompt is open
+    bool forText = false;              // queued by answerText
+    std::optional<QString> text = {};  // for text prompts: nullopt cancels
 };
 
 class ScriptedPrompter : public Prompter
@@ -50,6 +56,9 @@ public:
                                    std::source_location where = std::source_location::current());
     ScriptedPrompter& answerFile(const QString& match, const QString& fileName,
                                  std::source_location where = std::source_location::current());
+    ScriptedPrompter& answerText(const QString& match, std::optional<QString> answer,
+                                 std::function<void()> whileOpen = {},
+                                 std::source_location where = std::source_location::current());
 
     const QList<Prompt>& seen() const { return m_seen; }
     QStringList texts() const;
@@ -61,6 +70,7 @@ public:
     int execWindow(QDialog& window, const Prompt& summary) override;
     QString fileName(const FilePrompt& prompt) override;
     bool printDialog(QPrinter& printer, QWidget* parent) override;
+    std::optional<QString> text(const TextPrompt& prompt) override;
 
 private:
     ScriptStep take(const Prompt& prompt, bool& ok);

@@ -4,6 +4,7 @@
 // a month of history against a year. The refresh must stay flat as history grows: the plans of
 // its statements are printed, with any sequential scan of a table that grows with history.
 
+#include "bench/benchcomum.h"
 #include "host/core/dialogs.h"
 #include "host/core/sqlquery.h"
 #include "host/session/library.h"
@@ -31,6 +32,8 @@
 #include <vector>
 
 using namespace zeran;
+using zeran::bench::exec;
+using zeran::bench::median;
 
 namespace {
 
@@ -45,15 +48,6 @@ constexpr int kRuns = 25;
 constexpr qlonglong kTodayTable = 1000001;
 constexpr qlonglong kOrder300 = 10000101;
 constexpr qlonglong kOrder3000 = 10000102;
-
-void exec(QSqlDatabase& db, const QString& sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql)) {
-        std::fprintf(stderr, "failed: %s\n", qPrintable(q.lastError().text()));
-        std::exit(1);
-    }
-}
 
 // Days [from, to) before today: planning tables with their activation history and items, orders
 // of the demo's raw material 1001, and their weighings, on the plant's lines (the last one
@@ -148,12 +142,6 @@ void posicionar(Estacao& e, QSqlDatabase& admin, qlonglong idOrdem)
         std::fprintf(stderr, "order %lld is not in the list's context\n", idOrdem);
         std::exit(1);
     }
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 double refresh(Estacao& e)

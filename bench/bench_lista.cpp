@@ -2,6 +2,7 @@
 // and model) against the same statement run bare through the driver, and a month of history
 // against a year. The list must stay flat as history grows.
 
+#include "bench/benchcomum.h"
 #include "host/core/sqlquery.h"
 #include "production/ordens.h"
 #include "production/ordensmodel.h"
@@ -17,6 +18,8 @@
 #include <vector>
 
 using namespace zeran;
+using zeran::bench::exec;
+using zeran::bench::median;
 
 namespace {
 
@@ -26,15 +29,6 @@ constexpr int kWeighingsPerOrder = 300;
 constexpr int kItemsPerTable = 15;
 constexpr int kStations = 5;
 constexpr int kRuns = 25;
-
-void exec(QSqlDatabase& db, const QString& sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql)) {
-        std::fprintf(stderr, "failed: %s\n", qPrintable(q.lastError().text()));
-        std::exit(1);
-    }
-}
 
 // Days [from, to) before today: planning tables with their activation history and items,
 // orders shared out among the stations, and weighings, on the plant's lines (the last one
@@ -122,12 +116,6 @@ QList<Caso> casos()
     return {{"deboning line", linha},
             {"terminal control", terminal},
             {"industrialised, by situation", industrializada}};
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // The list's path: its search function and the grid's model.

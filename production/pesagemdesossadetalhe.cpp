@@ -690,26 +690,23 @@ void TF_PesagemDesossaDetalhe::conectar()
     connect(&e, &EstacaoPesagem::alterado, this, [this] { guarded([this] { renderizar(); }); });
 
     // What the operator types is the state's; the handlers read it from there.
-    const auto texto = [this](QLineEdit* edit) {
-        connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString& t) {
-            Exibicao* x = nullptr;
-            m_estacao->estado.tela.paraCada([&](const QString& nome, Exibicao& campo) {
-                if (nome == edit->objectName())
-                    x = &campo;
-            });
-            if (!x)
-                return;
-            if (auto* num = qobject_cast<TNumEdit*>(edit))
-                x->valor = num->Value();
-            else
-                x->definirTexto(t);
+    const auto texto = [this](QLineEdit* edit, Exibicao Tela::*campo) {
+        connect(edit, &QLineEdit::textEdited, this, [this, campo](const QString& t) {
+            (m_estacao->estado.tela.*campo).definirTexto(t);
         });
     };
-    for (QLineEdit* edit :
-         {Edit3, Edit4, Edit6, static_cast<QLineEdit*>(NumEdit1),
-          static_cast<QLineEdit*>(edtTaraGancheira), static_cast<QLineEdit*>(Edit2),
-          static_cast<QLineEdit*>(nEdtQtdManual), static_cast<QLineEdit*>(edtVaras)})
-        texto(edit);
+    texto(Edit3, &Tela::Edit3);
+    texto(Edit4, &Tela::Edit4);
+    texto(Edit6, &Tela::Edit6);
+    const auto numero = [this](TNumEdit* edit, Exibicao Tela::*campo) {
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, edit, campo] { (m_estacao->estado.tela.*campo).valor = edit->Value(); });
+    };
+    numero(NumEdit1, &Tela::NumEdit1);
+    numero(edtTaraGancheira, &Tela::edtTaraGancheira);
+    numero(Edit2, &Tela::Edit2);
+    numero(nEdtQtdManual, &Tela::nEdtQtdManual);
+    numero(edtVaras, &Tela::edtVaras);
     const auto combo = [this](QComboBox* c, Exibicao Tela::*campo) {
         connect(c, &QComboBox::activated, this,
                 [this, c, campo] { (m_estacao->estado.tela.*campo).valor = c->currentData(); });
@@ -925,10 +922,11 @@ void TF_PesagemDesossaDetalhe::renderizar()
     const auto fim = qScopeGuard([this] { m_renderizando = false; });
 
     Estado& e = m_estacao->estado;
-    std::vector<std::unique_ptr<QSignalBlocker>> bloqueios;
+    std::vector<QSignalBlocker> bloqueios;
+    bloqueios.reserve(m_componentes.size() + 1);
     for (QWidget* w : std::as_const(m_componentes))
-        bloqueios.push_back(std::make_unique<QSignalBlocker>(w));
-    bloqueios.push_back(std::make_unique<QSignalBlocker>(cxRadioGroup1Itens));
+        bloqueios.emplace_back(w);
+    bloqueios.emplace_back(cxRadioGroup1Itens);
 
     e.tela.paraCada([this](const QString& nome, const Exibicao& x) {
         if (QWidget* w = m_componentes.value(nome))

@@ -14,12 +14,6 @@ EstacaoPesagem::EstacaoPesagem(const ContextoEstacao& c, QObject* parent)
     preencherCliques();
 }
 
-EstacaoPesagem::~EstacaoPesagem()
-{
-    // The ports go before the state they report into.
-    dispositivos.fecharTudo();
-}
-
 void EstacaoPesagem::preencherCliques()
 {
     cliques.Edit3Exit = [this] { produtoLote.Edit3Exit(); };

@@ -25,7 +25,6 @@ class EstacaoPesagem : public QObject
     Q_OBJECT
 public:
     explicit EstacaoPesagem(const ContextoEstacao& contexto, QObject* parent = nullptr);
-    ~EstacaoPesagem() override;
 
     ContextoEstacao contexto;
     Estado estado;

@@ -20,15 +20,6 @@ QVariant EstadoOrdem::campo(const char* nome) const
     return Q_OrdemProducao[atual].value(QString::fromLatin1(nome));
 }
 
-int EstadoOrdem::indiceDe(qlonglong idOrdemProducao) const
-{
-    for (int i = 0; i < Q_OrdemProducao.size(); ++i)
-        if (Q_OrdemProducao[i].value(QStringLiteral("id_ordem_producao")).toLongLong() ==
-            idOrdemProducao)
-            return i;
-    return -1;
-}
-
 bool EstadoOrdem::direito(const char* coluna) const
 {
     const QVariant v = Q_Funcionario.value(QString::fromLatin1(coluna));

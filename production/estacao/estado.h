@@ -172,7 +172,6 @@ struct EstadoOrdem
     QVariant campo(const char* nome) const;
     qlonglong idOrdem() const { return campo("id_ordem_producao").toLongLong(); }
     qlonglong idTabelaPcp() const { return campo("id_tabela_pcp").toLongLong(); }
-    int indiceDe(qlonglong idOrdemProducao) const; // -1 when absent
     // A right of Q_Funcionario: true only when the column holds 1.
     bool direito(const char* coluna) const;
 };

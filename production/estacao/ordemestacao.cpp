@@ -83,15 +83,6 @@ int indiceEm(const QList<QSqlRecord>& rows, qlonglong idOrdem)
 
 } // namespace
 
-void OrdemEstacao::abrirOrdens()
-{
-    EstadoOrdem& o = n.estado.ordem;
-    const qlonglong atual = o.idOrdem();
-    o.Q_OrdemProducao = lerOrdens(n);
-    o.atual = o.indiceDe(atual);
-    exibirOrdens();
-}
-
 bool OrdemEstacao::posicionar(qlonglong idOrdem)
 {
     EstadoOrdem& o = n.estado.ordem;

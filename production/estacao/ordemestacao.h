@@ -21,9 +21,6 @@ public:
     OrdemEstacao(const OrdemEstacao&) = delete;
     OrdemEstacao& operator=(const OrdemEstacao&) = delete;
 
-    // Reads Q_OrdemProducao for the list's line, date, terminal and process; the order combo's
-    // rows follow it. The cursor is not moved.
-    void abrirOrdens();
     // Puts Q_OrdemProducao (read again), the order combo and the context's cursor on idOrdem.
     // An order the context's copy lacks is read with the list's own statement. False, and
     // nothing moved, when the order is not among the started orders now.

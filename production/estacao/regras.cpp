@@ -23,10 +23,7 @@ int formaEntradaInicial(const QVariant& formaEntradaPadrao, bool temDataAbate)
 
 bool lotePresente(const QVariant& numeroLote)
 {
-    if (numeroLote.isNull())
-        return false;
-    const QString texto = numeroLote.toString().trimmed();
-    return !texto.isEmpty() && texto != u"0";
+    return !numeroLote.isNull() && codigoPresente(numeroLote.toString());
 }
 
 bool codigoPresente(const QString& codigo)

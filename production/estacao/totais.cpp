@@ -1,6 +1,7 @@
 #include "production/estacao/totais.h"
 
 #include "host/core/sqlquery.h"
+#include "production/estacao/regras.h"
 
 namespace zeran {
 
@@ -238,9 +239,8 @@ void Totais::lerTotal()
     EstadoOrdem& ordem = n.estado.ordem;
     const QString principal = ordem.campo("codigo_produto").toString();
     // "0" is no product, as the product's exit reads it.
-    QString digitado = n.estado.tela.Edit3.texto.trimmed();
-    if (digitado == u"0")
-        digitado.clear();
+    const QString digitado =
+        codigoPresente(n.estado.tela.Edit3.texto) ? n.estado.tela.Edit3.texto.trimmed() : QString();
     Query q(n.db(), QString::fromUtf8(totais::sql::Q_Total));
     q.bind(QStringLiteral("ID_TABELA_PCP"), ordem.campo("id_tabela_pcp"))
         .bind(QStringLiteral("CODIGO_PRODUTO"), digitado.isEmpty() ? principal : digitado)

@@ -4,7 +4,6 @@
 // handlers have returned.
 
 #include "host/core/dialogs.h"
-#include "host/core/sqlquery.h"
 #include "host/entry/zeran_producao.h"
 #include "production/estacao/estacaopesagem.h"
 #include "production/pesagemdesossa.h"
@@ -134,15 +133,7 @@ private slots:
     {
         t.emplace(
             LibraryOptions{.login = "operador", .station = "ESTACAO01", .recordErrors = true});
-        Query::execDirect(t->db(), R"(
-            CREATE FUNCTION public.encerra_a_propria_sessao() RETURNS boolean
-                LANGUAGE plpgsql SECURITY DEFINER AS $$
-            BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN true; END $$;
-            ALTER TABLE zeran_pec.qualidade_carcaca RENAME TO qualidade_carcaca_real;
-            CREATE VIEW zeran_pec.qualidade_carcaca AS
-                SELECT * FROM zeran_pec.qualidade_carcaca_real WHERE encerra_a_propria_sessao();
-            GRANT SELECT ON zeran_pec.qualidade_carcaca TO PUBLIC;
-            GRANT EXECUTE ON FUNCTION public.encerra_a_propria_sessao() TO PUBLIC;)");
+        zeran::test::perderSessaoAoLerQualidades(t->db());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("statement failed"));
         int linhas = -1;
         bool estacaoAberta = true;

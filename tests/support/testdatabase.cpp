@@ -122,6 +122,21 @@ TestDatabase::~TestDatabase()
         qWarning("test database %s not dropped: %s", qPrintable(m_name), qPrintable(error));
 }
 
+void perderSessaoAoLerQualidades(const QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral(R"(
+            CREATE FUNCTION public.encerra_a_propria_sessao() RETURNS boolean
+                LANGUAGE plpgsql SECURITY DEFINER AS $$
+            BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN true; END $$;
+            ALTER TABLE zeran_pec.qualidade_carcaca RENAME TO qualidade_carcaca_real;
+            CREATE VIEW zeran_pec.qualidade_carcaca AS
+                SELECT * FROM zeran_pec.qualidade_carcaca_real WHERE encerra_a_propria_sessao();
+            GRANT SELECT ON zeran_pec.qualidade_carcaca TO PUBLIC;
+            GRANT EXECUTE ON FUNCTION public.encerra_a_propria_sessao() TO PUBLIC;)")))
+        QFAIL(qPrintable(q.lastError().text()));
+}
+
 QStringList sessionSetupAnswers(const QSqlDatabase& db)
 {
     QSqlQuery q(db);

@@ -17,6 +17,11 @@ namespace zeran::test {
 // (pkg_zeran.get_empresa), DateStyle and lc_numeric.
 QStringList sessionSetupAnswers(const QSqlDatabase& db);
 
+// From now on, a session that reads zeran_pec.qualidade_carcaca ends its own backend in the
+// middle of the statement: a connection lost half-way through an action (a test's own clone, set
+// up through the superuser's connection db).
+void perderSessaoAoLerQualidades(const QSqlDatabase& db);
+
 class TestDatabase
 {
 public:

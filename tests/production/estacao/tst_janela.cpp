@@ -165,15 +165,7 @@ private slots:
             return;
         QTcpServer balanca;
         balancaEm(balanca);
-        Query::execDirect(f->biblioteca().db(), R"(
-            CREATE FUNCTION public.encerra_a_propria_sessao() RETURNS boolean
-                LANGUAGE plpgsql SECURITY DEFINER AS $$
-            BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN true; END $$;
-            ALTER TABLE zeran_pec.qualidade_carcaca RENAME TO qualidade_carcaca_real;
-            CREATE VIEW zeran_pec.qualidade_carcaca AS
-                SELECT * FROM zeran_pec.qualidade_carcaca_real WHERE encerra_a_propria_sessao();
-            GRANT SELECT ON zeran_pec.qualidade_carcaca TO PUBLIC;
-            GRANT EXECUTE ON FUNCTION public.encerra_a_propria_sessao() TO PUBLIC;)");
+        perderSessaoAoLerQualidades(f->biblioteca().db());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("statement failed"));
         TF_PesagemDesossaDetalhe janela(f->contexto);
         janela.show();

@@ -737,7 +737,6 @@ private slots:
     {
         QFETCH(bool, copiaSemOrdem);
         aplicar({.versao = 2, .rendimento = 0, .exige = 0});
-        c->ordem.abrirOrdens();
         QVERIFY(c->ordem.posicionar(1));
         if (copiaSemOrdem) {
             const int i = [&] {
@@ -762,7 +761,6 @@ private slots:
     void versao2OrdemParada()
     {
         aplicar({.versao = 2, .rendimento = 0, .exige = 0});
-        c->ordem.abrirOrdens();
         QVERIFY(c->ordem.posicionar(1));
         f->exec("UPDATE zeran_pcp.historico_horas_tabela_pcp SET data_fim = now() "
                 "WHERE id_tabela_pcp = 1");

@@ -1,5 +1,6 @@
 #include "production/estacao/avisos.h"
 
+#include "forms/naodisponivel.h"
 #include "host/core/dialogs.h"
 #include "host/ui/mensagens.h"
 #include "host/ui/mensagens_som.h"
@@ -44,6 +45,12 @@ void Avisos::atencao(const QString& texto)
 {
     preparar();
     warn(tr("Atenção"), texto);
+}
+
+void Avisos::naoDisponivel(const QString& comando)
+{
+    preparar();
+    zeran::naoDisponivel(nullptr, comando);
 }
 
 void Avisos::TocarSom(int Tipo)

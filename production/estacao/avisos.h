@@ -29,6 +29,9 @@ public:
     void erro(const QString& texto);
     // A warning box titled "Atenção".
     void atencao(const QString& texto);
+    // A command whose work comes with a later version ("<comando> ainda não está disponível…");
+    // comando is already translated.
+    void naoDisponivel(const QString& comando);
     // Tipo ≠ 0: the error sound; 0: the OK sound. Never fails.
     void TocarSom(int Tipo);
 

@@ -13,9 +13,21 @@ struct Cliques
 {
     using Acao = std::function<void()>;
 
+    // The confirmation started by a command (F5, B_Confirma, the automatic confirmation, a
+    // manual weight left), and the one a polled scale's answer starts (the framer as sender).
     Acao B_ConfirmaClick;
+    Acao B_ConfirmaClickBalanca;
     Acao SpeedButton10Click;
+    // F8 and F9 as the opening runs them: not by the button (nothing announced).
     Acao SpeedButton4Click;
+    Acao SpeedButton2Click;
+    // "Weighing closed" of the key table: b_Liga off, F1's caption "F1-&Abrir" in green, Pesando
+    // as it is.
+    Acao fecharPesagemExibida;
+    // b_Liga switched by code: its On or Off effects run when the state changes.
+    std::function<void(bool ligado)> ligarBalanca;
+    Acao CheckBox2Click;
+    Acao ChkPesagemManualClick;
     Acao Edit3Exit;
     Acao Edit4Exit;
     Acao cxRadioGroup1Click;

@@ -237,6 +237,16 @@ void DispositivosEstacao::criarListaBalancas()
         n.avisos.atencao(tr("ATENÇÃO! Não existem balanças parametrizadas. Por favor verifique."));
 }
 
+bool DispositivosEstacao::escreverBalanca(const QByteArray&)
+{
+    return false;
+}
+
+bool DispositivosEstacao::balancaConectada() const
+{
+    return false;
+}
+
 QObject* DispositivosEstacao::balancaDaLista(int indice) const
 {
     return indice >= 0 && indice < quantidadeBalancas() ? FListaDeBalanca[size_t(indice)].data()

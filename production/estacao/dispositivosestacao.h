@@ -53,6 +53,12 @@ public:
     void pausarLeitor(); // null characters the serial reader sends are dropped
     void retomarLeitor();
 
+    // Writes to whichever device the chosen scale uses (the polled scale's request); false when
+    // it has none open or connected.
+    bool escreverBalanca(const QByteArray& bytes);
+    // The chosen scale is connected (socket) or open (serial port).
+    bool balancaConectada() const;
+
     QObject* balancaDaLista(int indice) const;
     int quantidadeBalancas() const { return static_cast<int>(FListaDeBalanca.size()); }
 
@@ -65,8 +71,13 @@ public:
 
 signals:
     void pacoteBalanca(const QString& mensagem); // a framed serial scale message
-    void mensagemSocket(const QString& texto);   // text received from the scale socket
-    void codigoLeitor(const QString& codigo);    // a framed reader message
+    // Text received from the scale socket: framed by the scale's start and stop characters when
+    // it has them, else each read's text.
+    void mensagemSocket(const QString& texto);
+    // The chosen scale's socket disconnected or its serial port failed. The devices try to
+    // connect it again every few seconds, silently, until its messages flow.
+    void balancaPerdida();
+    void codigoLeitor(const QString& codigo); // a framed reader message
 
 private:
     void escolherLinha(); // cmbBalanca's key to qryBalanca's row

@@ -6,10 +6,13 @@
 
 #include "production/contextoestacao.h"
 #include "production/estacao/abertura.h"
+#include "production/estacao/aquisicaopeso.h"
 #include "production/estacao/avisos.h"
 #include "production/estacao/cliques.h"
+#include "production/estacao/confirmacao.h"
 #include "production/estacao/dispositivosestacao.h"
 #include "production/estacao/estado.h"
+#include "production/estacao/modosestacao.h"
 #include "production/estacao/nucleo.h"
 #include "production/estacao/ordemestacao.h"
 #include "production/estacao/pesotaras.h"
@@ -35,8 +38,15 @@ public:
     Totais totais{nucleo};
     DispositivosEstacao dispositivos{nucleo};
     PesoTaras pesoTaras{nucleo};
+    AquisicaoPeso aquisicao{nucleo, dispositivos, pesoTaras};
     ProdutoLote produtoLote{nucleo, ordem, totais, pesoTaras};
+    Confirmacao confirmacao{nucleo, aquisicao};
+    ModosEstacao modos{nucleo, ordem, totais, dispositivos, pesoTaras, aquisicao, produtoLote};
     Abertura abertura{nucleo, ordem, totais, dispositivos, pesoTaras};
+
+    // Every confirmation goes through here: one at a time (frames and keys arriving meanwhile
+    // start none), and the messages held while it ran are read once it is over.
+    void confirmar(bool peloPacote);
 
 signals:
     // The state changed outside a forwarded handler (a device, a timer), or a message is about

@@ -93,7 +93,9 @@ struct Exibicao
     X(pnlTotalOP) X(pnlTotalProduto) X(pnlTotalDIA) X(SpeedButton10) \
     X(SpeedButton9) X(SpeedButton8) X(SpeedButton7) X(SpeedButton6) \
     X(SpeedButton5) X(SpeedButton4) X(SpeedButton2) X(SpeedButton11) \
-    X(btnEstornarEtiquetas) X(SpeedButton13) X(pnlParar) X(b_parar)
+    X(btnEstornarEtiquetas) X(SpeedButton13) X(pnlParar) X(b_parar) \
+    X(lblTaraGancho) X(Label25) X(lblTaraCarrinho) X(lblTaraVara) \
+    X(lblTaraTotalRecipiente) X(lblSemComunicacao)
 // clang-format on
 
 struct Tela
@@ -190,6 +192,7 @@ struct EstadoConsultas
     QList<QSqlRecord> Q_Grf;             // graphic packages of the layouts in the session's key 33
     bool totalQuantidadesProduto = true; // the product panel's quantity columns
     QString unidadeProduto = QStringLiteral("KG");
+    QList<QSqlRecord> Q_RecipienteIndustrial; // codigo, descricao, peso, id_recipiente_industrial
 };
 
 // Product and lot (Edit3, Edit4).
@@ -213,6 +216,15 @@ struct EstadoModo
     bool Pesando = false;
     bool Nova_Pesagem = false;
     bool PermiteGravar = false;
+    // A key closed the weighing on screen (caption and switch) and left Pesando as it was:
+    // readings are handled as a closed weighing's until the weighing is opened again.
+    bool fechadaPorTecla = false;
+    // The lot is closed or the order was not started by production control: every input stays
+    // disabled (B_Sair aside) until the station is closed and opened again.
+    bool bloqueada = false;
+    // The read-labels dialog of the carcass quarters is open (the hook cannot change meanwhile).
+    bool lendoEtiquetasQuarteio = false;
+    bool confirmando = false; // a confirmation runs: frames are held, no second one starts
 };
 
 // Weight and tares.
@@ -232,6 +244,12 @@ struct EstadoPeso
     bool v_validar_nova_pesagem = false;
     bool alterandoGancheira = false;
     QString Linha;
+    // What the weight panel shows, as numbers: no handler reads a weight back from a label.
+    double bruto = 0;                // Label8
+    double taraExibida = 0;          // the tare Label19 shows (without its minus sign)
+    bool semComunicacao = false;     // the scale's socket or port was lost
+    bool erroRotinaMostrado = false; // the generic routine's error box is up to date
+    bool pedidoPrix = false;         // a weight was asked of a polled scale, not yet answered
 };
 
 // Label reading, lots and boxes.

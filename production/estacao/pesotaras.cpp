@@ -10,6 +10,10 @@ namespace pesotaras::sql {
 const char* const TaraFixa = R"(SELECT tara_fixa_desossa, tara_carretilha, tara_gancheira
   FROM zeran_pcp.parametros
  WHERE codigo_empresa = :CODIGO_EMPRESA)";
+const char* const TarasProduto = "";
+const char* const PaineisTara = "";
+const char* const Q_RecipienteIndustrial = "";
+const char* const UltimoRecipiente = "";
 } // namespace pesotaras::sql
 
 void PesoTaras::carregarTaraFixa()
@@ -60,11 +64,34 @@ double PesoTaras::taraTotal() const
            n.estado.peso.vTaraTotalRecipiente + t.edtTaraBalancim.valor.toDouble();
 }
 
+void PesoTaras::mostrarTara(double tara)
+{
+    n.estado.peso.taraExibida = tara;
+    n.estado.tela.Label19.definirTexto(QStringLiteral("-") + formatoPeso(tara));
+}
+
 void PesoTaras::exibirTaraTotal()
 {
-    const QString texto = QStringLiteral("-") + formatoPeso(taraTotal());
-    n.estado.tela.Label19.definirTexto(texto);
-    n.estado.tela.Label22.definirTexto(texto);
+    const double tara = taraTotal();
+    mostrarTara(tara);
+    n.estado.tela.Label22.definirTexto(QStringLiteral("-") + formatoPeso(tara));
 }
+
+void PesoTaras::exibirLiquido()
+{
+    n.estado.tela.Label22.definirTexto(formatoPeso(n.estado.peso.bruto - taraTotal()));
+}
+
+void PesoTaras::NumEdit1Exit() {}
+void PesoTaras::edtTaraGancheiraExit() {}
+void PesoTaras::cbGancheiraClick() {}
+void PesoTaras::SpeedButton4Click(bool) {}
+void PesoTaras::SpeedButton2Click(bool) {}
+void PesoTaras::chkBalancimClick() {}
+void PesoTaras::habilitaPaineisTara() {}
+void PesoTaras::setTaraRecipiente() {}
+void PesoTaras::cmbRecipienteIndustrialCloseUp() {}
+void PesoTaras::edtVarasExit() {}
+void PesoTaras::carregarUltimoRecipiente() {}
 
 } // namespace zeran

@@ -1,10 +1,15 @@
 #include "production/estacao/aquisicaopeso.h"
 
 #include "devices/rotinas.h"
+#include "host/core/dialogs.h"
+#include "host/core/guard.h"
 #include "production/estacao/regras.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <unistd.h>
 
@@ -16,28 +21,499 @@ AquisicaoPeso::AquisicaoPeso(Nucleo& nucleo, DispositivosEstacao& dispositivos,
     , n(nucleo)
     , m_dispositivos(dispositivos)
     , m_pesoTaras(pesoTaras)
-{}
-
-void AquisicaoPeso::ComDataPacketBalancaPacket(const QString&) {}
-void AquisicaoPeso::ssClientBalancaRead(const QString&) {}
-void AquisicaoPeso::ssClientBalancaError() {}
-void AquisicaoPeso::LeituraFixa(const QString&) {}
-void AquisicaoPeso::LeituraGenerica(const QString&) {}
-bool AquisicaoPeso::TestaReal(const QString&)
 {
+    m_relogio.start();
+    m_timerFila.setSingleShot(true);
+    connectGuarded(&m_timerFila, &QTimer::timeout, this, [this] { processarFila(); });
+}
+
+namespace {
+
+const QColor corEstavel(0x7C, 0xFC, 0x00);
+const QColor corInstavel(0xFF, 0xD7, 0x00);
+const QColor corInvalido(0xFF, 0x40, 0x40);
+const QColor corSemComunicacao(0x90, 0x90, 0x90);
+
+QString caracterDe(const QVariant& codigo)
+{
+    const int c = codigo.toInt();
+    return c > 0 && c < 256 ? QString(QChar(c)) : QString();
+}
+
+// The brand settings of the fixed routine, from the list's scale parameters.
+struct ParametrosFixos
+{
+    QString balanca;
+    QString inicio;
+    QString fim;
+    int posicoesEstab = 0;
+    int posicoesPeso = 0;
+    int tamanhoString = 0;
+    QString caracterEstab;
+    double divisor = 1;
+};
+
+ParametrosFixos parametrosFixos(const ContextoEstacao& c)
+{
+    const QSqlRecord& r = c.parametroBalanca;
+    ParametrosFixos p;
+    p.balanca = r.value(QStringLiteral("balanca")).toString().trimmed().toUpper();
+    p.inicio = caracterDe(r.value(QStringLiteral("inicio_string")));
+    p.fim = caracterDe(r.value(QStringLiteral("fim_string")));
+    p.posicoesEstab = r.value(QStringLiteral("posicoes_estab")).toInt();
+    p.posicoesPeso = r.value(QStringLiteral("posicoes_peso")).toInt();
+    p.tamanhoString = r.value(QStringLiteral("tamanho_string")).toInt();
+    p.caracterEstab = r.value(QStringLiteral("caracter_estab")).toString();
+    p.divisor = std::pow(10.0, c.numero_decimais);
+    return p;
+}
+
+// 1-based like the routine's positions; a null character past either end.
+QChar em(const QString& texto, int posicao)
+{
+    return posicao >= 1 && posicao <= texto.size() ? texto[posicao - 1] : QChar();
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------ arrival
+
+void AquisicaoPeso::ComDataPacketBalancaPacket(const QString& Str)
+{
+    chegou(Str, true);
+}
+
+void AquisicaoPeso::ssClientBalancaRead(const QString& texto)
+{
+    // A polled scale on the network answers like one on a serial line.
+    chegou(texto, true);
+}
+
+void AquisicaoPeso::ssClientBalancaError()
+{
+    Estado& e = n.estado;
+    m_fila.clear();
+    m_retida.reset();
+    m_timerFila.stop();
+    e.peso.semComunicacao = true;
+    e.peso.pedidoPrix = false;
+    // Nothing of the last frame may be taken: the load may be gone by the time the scale is back.
+    e.modo.Nova_Pesagem = false;
+    e.peso.bruto = 0;
+    e.tela.lblSemComunicacao.definirFonte(
+        QT_TRANSLATE_NOOP("zeran::Tela", "Sem comunicação com a balança"));
+    e.tela.lblSemComunicacao.mostrar(true);
+    for (Exibicao* x : {&e.tela.Label8, &e.tela.Label22}) {
+        x->definirTexto(QStringLiteral("-----"));
+        x->corFonte = corSemComunicacao;
+    }
+    habilitarConfirmaSemPeso();
+    emit alterado();
+}
+
+qint64 AquisicaoPeso::agora() const
+{
+    return relogio ? relogio() : m_relogio.elapsed();
+}
+
+void AquisicaoPeso::chegou(const QString& texto, bool doPacote)
+{
+    Estado& e = n.estado;
+    if (e.peso.semComunicacao) {
+        // The scale is back: the panel shows weights again and the arming rules resume (the
+        // station stays disarmed until the load is taken off).
+        e.peso.semComunicacao = false;
+        e.tela.lblSemComunicacao.mostrar(false);
+        e.tela.Label8.definirTexto(formatoPeso(0));
+        e.tela.Label8.corFonte = QColor();
+        m_pesoTaras.exibirTaraTotal();
+        e.tela.Label22.corFonte = corInvalido;
+        emit alterado();
+    }
+    Mensagem m{texto, agora(), doPacote};
+    const bool generica = e.balancas.parametroPeriferico.TipoRotinaBalanca == QLatin1String("G");
+    const int espera = generica ? e.balancas.parametroPeriferico.TempoEspera : 0;
+    if (espera > 0 || !m_fila.empty()) {
+        m_fila.push_back(std::move(m));
+        programarFila();
+        return;
+    }
+    entregar(m);
+}
+
+void AquisicaoPeso::programarFila()
+{
+    if (m_fila.empty()) {
+        m_timerFila.stop();
+        return;
+    }
+    const int espera = std::max(0, n.estado.balancas.parametroPeriferico.TempoEspera);
+    const qint64 resta = m_fila.front().chegada + espera - agora();
+    m_timerFila.start(int(std::clamp<qint64>(resta, 0, espera)));
+}
+
+void AquisicaoPeso::processarFila()
+{
+    const int espera = std::max(0, n.estado.balancas.parametroPeriferico.TempoEspera);
+    const qint64 t = agora();
+    while (!m_fila.empty() && m_fila.front().chegada + espera <= t) {
+        Mensagem m = std::move(m_fila.front());
+        m_fila.pop_front();
+        entregar(m);
+    }
+    programarFila();
+}
+
+bool AquisicaoPeso::reter() const
+{
+    return promptOpen() || n.estado.modo.confirmando || m_confirmacaoAgendada;
+}
+
+void AquisicaoPeso::entregar(const Mensagem& m)
+{
+    // Over a prompt or a running confirmation only the newest message is kept: the load on the
+    // scale when it is over is the one that counts.
+    if (reter()) {
+        m_retida = m;
+        return;
+    }
+    ler(m);
+}
+
+void AquisicaoPeso::liberarRetidas()
+{
+    if (!m_retida || reter())
+        return;
+    const Mensagem m = *m_retida;
+    m_retida.reset();
+    ler(m);
+}
+
+void AquisicaoPeso::ler(const Mensagem& m)
+{
+    Estado& e = n.estado;
+    const bool prix = e.balancas.prix();
+    const bool resposta = prix && e.peso.pedidoPrix;
+    // The answer alone says what lies on the scale: an unusable one leaves nothing to record.
+    if (resposta)
+        e.peso.Peso_Gravar = 0;
+    if (e.balancas.parametroPeriferico.TipoRotinaBalanca == QLatin1String("G"))
+        LeituraGenerica(m.texto, resposta);
+    else
+        LeituraFixa(m.texto, resposta);
+    if (resposta)
+        e.peso.pedidoPrix = false;
+    // Every message of a polled scale runs the confirmation, once this one's handler is over.
+    if (prix && m.doPacote)
+        agendarConfirmacao(true);
+    emit alterado();
+}
+
+// ------------------------------------------------------------------------------ fixed routine
+
+void AquisicaoPeso::LeituraFixa(const QString& Str)
+{
+    LeituraFixa(Str, false);
+}
+
+void AquisicaoPeso::LeituraFixa(const QString& Str, bool resposta)
+{
+    Estado& e = n.estado;
+    if (!resposta && leituraFechada())
+        return;
+    if (!m_fixos) {
+        m_fixos = true;
+        const ParametrosFixos p = parametrosFixos(n.contexto);
+        m_balanca = p.balanca;
+        m_inicio = p.inicio;
+        m_fim = p.fim;
+        m_posicoesEstab = p.posicoesEstab;
+        m_posicoesPeso = p.posicoesPeso;
+        m_tamanhoString = p.tamanhoString;
+        m_caracterEstab = p.caracterEstab;
+        m_divisor = p.divisor;
+    }
+    const bool digitron = m_balanca == QLatin1String("DIGITRON");
+    e.peso.Linha = Str;
+    const QString& mensagem = Str;
+    const int ini = m_inicio.isEmpty() ? 0 : int(mensagem.indexOf(m_inicio)) + 1;
+    const int fim = m_fim.isEmpty() ? 0 : int(mensagem.indexOf(m_fim)) + 1;
+    const bool tomada = ini < fim && (ini > 0 ? em(mensagem, ini) == m_inicio.at(0) : digitron);
+    if (!tomada) {
+        e.peso.Linha.clear();
+        return;
+    }
+
+    QChar estab;
+    QString textoPeso;
+    if (m_balanca == QLatin1String("TOLEDO")) {
+        estab = em(mensagem, ini + 2);
+        e.peso.Linha = mensagem.mid(ini + 3, std::max(0, fim - ini - 2));
+        textoPeso = e.peso.Linha.left(6);
+    } else if (m_balanca == QLatin1String("LIDER")) {
+        e.peso.Linha = extrairEntreDelimitadores(m_inicio.at(0), m_fim.at(0), mensagem);
+        if (e.peso.Linha.isEmpty()) {
+            e.peso.Linha.clear();
+            return;
+        }
+        estab = e.peso.Linha.back();
+        textoPeso = e.peso.Linha.left(e.peso.Linha.indexOf(estab));
+        textoPeso.replace(u',', u'.');
+        textoPeso = textoPeso.trimmed();
+    } else if (digitron) {
+        estab = em(mensagem, m_posicoesEstab);
+        e.peso.Linha = mensagem.mid(std::max(0, ini - 1), std::max(0, fim - 1));
+        const QString campo =
+            e.peso.Linha.mid(std::max(0, m_posicoesPeso - 1), std::max(0, m_tamanhoString))
+                .trimmed();
+        for (const QChar c : campo)
+            if (c.isDigit())
+                textoPeso.append(c);
+        // A minus sign in the field is a negative reading: never a weight to take.
+        if (!textoPeso.isEmpty() && campo.contains(u'-'))
+            textoPeso.prepend(u'-');
+    } else {
+        e.peso.Linha.clear();
+        return;
+    }
+
+    double valor = 0;
+    if (!TestaReal(textoPeso) || !converterNumeroBalanca(textoPeso, valor)) {
+        e.peso.Linha.clear();
+        return;
+    }
+    const double q = valor / m_divisor;
+    const bool estavel = !m_caracterEstab.isEmpty() && estab == m_caracterEstab.at(0);
+    e.peso.bruto = q;
+    e.tela.Label8.definirTexto(formatoPeso(q));
+    e.tela.Label22.definirTexto(formatoPeso(q - m_pesoTaras.taraTotal()));
+    e.tela.Label22.corFonte = q < e.produto.PesoMinimoBalanca ? corInvalido
+                              : !estavel                      ? corInstavel
+                                                              : corEstavel;
+    if (!estavel) {
+        habilitarConfirmaSemPeso();
+        reiniciarEstabilidade();
+        e.modo.Nova_Pesagem = true;
+        e.peso.Linha.clear();
+        return;
+    }
+    if (q < 1) {
+        reiniciarEstabilidade();
+        e.modo.Nova_Pesagem = true;
+        habilitarConfirmaSemPeso();
+    }
+    if (q > 0) {
+        e.peso.Peso_Gravar = q - std::abs(e.peso.taraExibida);
+        ++e.peso.contador;
+        if (e.peso.contador == 1) {
+            e.peso.nPeso1 = q;
+        } else if (e.peso.contador == 2) {
+            e.peso.nPeso2 = q;
+            e.peso.contador = 0;
+        }
+    }
+    if (e.modo.Nova_Pesagem && e.peso.Peso_Gravar > 0 && e.peso.nPeso1 > 0 &&
+        e.peso.nPeso1 == e.peso.nPeso2)
+        pesoTomado();
+    else
+        habilitarConfirmaSemPeso();
+    e.peso.Linha.clear();
+}
+
+// ---------------------------------------------------------------------------- generic routine
+
+void AquisicaoPeso::LeituraGenerica(const QString& vString)
+{
+    LeituraGenerica(vString, false);
+}
+
+void AquisicaoPeso::LeituraGenerica(const QString& vString, bool resposta)
+{
+    Estado& e = n.estado;
+    try {
+        TBalanca& balanca = m_dispositivos.objBalanca;
+        balanca.processarString(vString);
+        // A message the parser could not use changes nothing.
+        if (!balanca.StringProcessada)
+            return;
+        const double bruto = balanca.Peso();
+        const bool estavel = balanca.PesoEstavel() || resposta;
+        m_erroMostrado = false;
+
+        if (!resposta && leituraFechada()) {
+            const Tela& t = e.tela;
+            const double liquido =
+                bruto - (t.NumEdit1.valor.toDouble() + t.edtTaraGancheira.valor.toDouble() +
+                         t.edtTaraBalancim.valor.toDouble());
+            if (!e.modo.Nova_Pesagem && liquido <= e.produto.PesoMinimoBalanca)
+                e.modo.Nova_Pesagem = true;
+            return;
+        }
+
+        e.peso.bruto = bruto;
+        e.tela.Label8.definirTexto(formatoPeso(bruto));
+        if (estavel) {
+            const double liquido = bruto - std::abs(e.peso.taraExibida);
+            e.tela.Label22.definirTexto(formatoPeso(liquido));
+            e.tela.Label22.corFonte = liquido < 0 ? corInvalido : corEstavel;
+            if (bruto <= 0)
+                return;
+            e.peso.Peso_Gravar = liquido;
+            if (e.peso.v_validar_nova_pesagem) {
+                e.modo.Nova_Pesagem = std::round(liquido * 100) != std::round(ultimoPeso() * 100);
+                e.peso.v_validar_nova_pesagem = false;
+            }
+            if (e.modo.Nova_Pesagem && liquido > 0 &&
+                (e.ordem.versaoControleEstoque != 2 || e.tela.pnlMensagem.visivel))
+                pesoTomado();
+            else
+                habilitarConfirmaSemPeso();
+        } else {
+            const double liquido = bruto - m_pesoTaras.taraTotal();
+            e.tela.Label22.definirTexto(formatoPeso(liquido));
+            e.tela.Label22.corFonte =
+                bruto >= e.produto.PesoMinimoBalanca ? corInstavel : corInvalido;
+            if (!e.modo.Nova_Pesagem && (liquido <= 1 || liquido <= e.produto.PesoMinimoBalanca))
+                e.modo.Nova_Pesagem = true;
+            habilitarConfirmaSemPeso();
+        }
+    } catch (const std::exception& erro) {
+        e.modo.Nova_Pesagem = false;
+        // Once, not at every frame: again only after a good reading came in between.
+        if (!m_erroMostrado) {
+            m_erroMostrado = true;
+            n.avisos.erro(QCoreApplication::translate("zeran::AquisicaoPeso",
+                                                      "Erro na Rotina de Pesagem Genérica. Erro:") +
+                          QLatin1Char(' ') + QString::fromUtf8(erro.what()));
+        }
+    }
+}
+
+double AquisicaoPeso::ultimoPeso() const
+{
+    // The newest recorded weighing: Q_Principal is read newest first.
+    const QList<QSqlRecord>& principal = n.estado.consultas.Q_Principal;
+    return principal.isEmpty() ? 0
+                               : principal.constFirst().value(QStringLiteral("peso")).toDouble();
+}
+
+bool AquisicaoPeso::TestaReal(const QString& Linha)
+{
+    double valor = 0;
+    return converterNumeroBalanca(Linha, valor);
+}
+
+QString AquisicaoPeso::extrairEntreDelimitadores(QChar inicio, QChar fim, const QString& texto)
+{
+    const qsizetype f = texto.lastIndexOf(fim);
+    if (f <= 0)
+        return {};
+    const qsizetype i = texto.lastIndexOf(inicio, f - 1);
+    if (i < 0)
+        return {};
+    return texto.mid(i + 1, f - i - 1);
+}
+
+// ---------------------------------------------------------------------------- taking a weight
+
+bool AquisicaoPeso::leituraFechada() const
+{
+    return !n.estado.modo.Pesando || n.estado.modo.fechadaPorTecla;
+}
+
+bool AquisicaoPeso::pesagemAberta() const
+{
+    const Exibicao& f1 = n.estado.tela.SpeedButton10;
+    return f1.temTexto && f1.texto == QLatin1String("F1-E&ncerrar");
+}
+
+void AquisicaoPeso::pesoTomado()
+{
+    Estado& e = n.estado;
+    Tela& t = e.tela;
+    t.Edit2.valor = e.peso.Peso_Gravar;
+    t.B_Confirma.habilitar(true);
+    if (t.CheckBox1.visivel && t.CheckBox1.marcado) {
+        // Not inside the port's event: the confirmation starts once this message is read, and
+        // this load is not confirmed again by itself until the station re-arms.
+        e.modo.Nova_Pesagem = false;
+        agendarConfirmacao(false);
+    } else if (modoLeitor(e.formaEntrada()) && t.CheckBox2.marcado &&
+               e.balancas.parametroPeriferico.TipoLeitor == QLatin1String("L")) {
+        e.leitura.leitor_usb = true;
+    }
+    t.CheckBox2.marcado = e.leitura.leitor_usb;
+    CheckBox2Click();
+}
+
+void AquisicaoPeso::agendarConfirmacao(bool peloPacote)
+{
+    if (m_confirmacaoAgendada)
+        return;
+    m_confirmacaoAgendada = true;
+    QTimer::singleShot(0, this, [this, peloPacote] {
+        guarded([this, peloPacote] {
+            m_confirmacaoAgendada = false;
+            Cliques::chamar(peloPacote ? n.cliques.B_ConfirmaClickBalanca
+                                       : n.cliques.B_ConfirmaClick);
+            emit alterado();
+            liberarRetidas();
+        });
+    });
+}
+
+// -------------------------------------------------------------------------------- polled scale
+
+bool AquisicaoPeso::portaoPrix(bool peloPacote)
+{
+    Estado& e = n.estado;
+    if (!e.balancas.prix())
+        return true;
+    if (peloPacote) {
+        e.tela.lblAguardandoPesagem.mostrar(false);
+        return true;
+    }
+    if (pesagemAberta()) {
+        e.modo.Nova_Pesagem = true;
+        e.modo.Pesando = false;
+        e.peso.pedidoPrix = true;
+        e.tela.lblAguardandoPesagem.mostrar(true);
+        const char codigo = char(e.balancas.parametroPeriferico.ComandoLeituraPrix);
+        if (m_dispositivos.balancaConectada())
+            m_dispositivos.escreverBalanca(QByteArray(1, codigo));
+        return false;
+    }
+    n.avisos.TocarSom(1);
+    n.avisos.recusar(
+        QCoreApplication::translate("zeran::AquisicaoPeso", "É Necessário abrir a pesagem! "), 27);
     return false;
 }
-QString AquisicaoPeso::extrairEntreDelimitadores(QChar, QChar, const QString&)
+
+// ------------------------------------------------------------------------------ manual weighing
+
+void AquisicaoPeso::Edit2Exit()
 {
-    return {};
+    Estado& e = n.estado;
+    Tela& t = e.tela;
+    if (t.ChkPesagemManual.marcado && t.Edit2.valor.toDouble() > 0) {
+        Cliques::chamar(n.cliques.B_ConfirmaClick);
+        if (!e.modo.PermiteGravar)
+            t.Edit2.valor = -e.peso.taraExibida;
+        if (e.leitura.leitor_usb) {
+            t.Edit6.habilitar(true);
+            t.focar("Edit6");
+        }
+    }
+    if (e.ordem.direito("pesagem_desossa_leitor") && t.ChkPesagemManual.marcado)
+        ChkPesagemManualClick();
 }
-bool AquisicaoPeso::portaoPrix(bool)
+
+void AquisicaoPeso::nEdtQtdManualExit()
 {
-    return true;
+    const Tela& t = n.estado.tela;
+    if (t.Edit2.valor.toDouble() > 0 && t.nEdtQtdManual.valor.toDouble() > 0)
+        Cliques::chamar(n.cliques.B_ConfirmaClick);
 }
-void AquisicaoPeso::Edit2Exit() {}
-void AquisicaoPeso::nEdtQtdManualExit() {}
-void AquisicaoPeso::liberarRetidas() {}
 
 void AquisicaoPeso::reiniciarEstabilidade()
 {

@@ -81,10 +81,16 @@ private:
     };
     void chegou(const QString& texto, bool doPacote);
     bool reter() const;
+    void entregar(const Mensagem& m);
     void ler(const Mensagem& m);
     void programarFila();
     void processarFila();
-    void confirmarAutomaticamente();
+    qint64 agora() const;
+    // resposta: the answer to a polled scale's request, read as an open weighing's.
+    void LeituraFixa(const QString& Str, bool resposta);
+    void LeituraGenerica(const QString& vString, bool resposta);
+    double ultimoPeso() const;
+    void agendarConfirmacao(bool peloPacote);
     void pesoTomado();
     bool leituraFechada() const; // readings handled as a closed weighing's
     bool pesagemAberta() const;  // F1's caption is "F1-E&ncerrar"
@@ -96,7 +102,14 @@ private:
     std::deque<Mensagem> m_fila; // waiting for their TempoEspera
     std::optional<Mensagem> m_retida;
     QTimer m_timerFila;
+    QElapsedTimer m_relogio;
     bool m_confirmacaoAgendada = false;
+    bool m_erroMostrado = false;
+    // The fixed routine's brand settings, read once from the list's scale parameters.
+    bool m_fixos = false;
+    QString m_balanca, m_inicio, m_fim, m_caracterEstab;
+    int m_posicoesEstab = 0, m_posicoesPeso = 0, m_tamanhoString = 0;
+    double m_divisor = 1;
 };
 
 } // namespace zeran

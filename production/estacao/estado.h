@@ -245,11 +245,10 @@ struct EstadoPeso
     bool alterandoGancheira = false;
     QString Linha;
     // What the weight panel shows, as numbers: no handler reads a weight back from a label.
-    double bruto = 0;                // Label8
-    double taraExibida = 0;          // the tare Label19 shows (without its minus sign)
-    bool semComunicacao = false;     // the scale's socket or port was lost
-    bool erroRotinaMostrado = false; // the generic routine's error box is up to date
-    bool pedidoPrix = false;         // a weight was asked of a polled scale, not yet answered
+    double bruto = 0;            // Label8
+    double taraExibida = 0;      // the tare Label19 shows (without its minus sign)
+    bool semComunicacao = false; // the scale's socket or port was lost
+    bool pedidoPrix = false;     // a weight was asked of a polled scale, not yet answered
 };
 
 // Label reading, lots and boxes.

@@ -1,6 +1,7 @@
 #include "production/pesagemdesossadetalhe.h"
 
 #include "forms/exithandler.h"
+#include "forms/habilitacontroles.h"
 #include "forms/naodisponivel.h"
 #include "forms/numedit.h"
 #include "host/core/dialogs.h"
@@ -9,6 +10,7 @@
 #include "production/estacao/estacaopesagem.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -458,11 +460,11 @@ void TF_PesagemDesossaDetalhe::construir()
     chkBalancim = criar<QCheckBox>(pnlTaraGancheira, "chkBalancim");
     edtTaraBalancim = numero(pnlTaraGancheira, "edtTaraBalancim", 3);
     edtTaraBalancim->setReadOnly(true);
-    tg->addWidget(rotulo(pnlTaraGancheira, "lblTaraCarretilha"), 0, 0);
+    tg->addWidget(rotulo(pnlTaraGancheira, "Label25"), 0, 0);
     tg->addWidget(NumEdit1, 1, 0);
     tg->addWidget(cbGancheira, 0, 1);
     tg->addWidget(SpinGancheira, 1, 1);
-    tg->addWidget(rotulo(pnlTaraGancheira, "lblTaraGancheira"), 0, 2);
+    tg->addWidget(rotulo(pnlTaraGancheira, "lblTaraGancho"), 0, 2);
     tg->addWidget(edtTaraGancheira, 1, 2);
     tg->addWidget(chkBalancim, 0, 3);
     tg->addWidget(edtTaraBalancim, 1, 3);
@@ -477,6 +479,14 @@ void TF_PesagemDesossaDetalhe::construir()
     ri->addWidget(cmbRecipienteIndustrial, 1, 0);
     ri->addWidget(rotulo(pnlRecipienteIndustrial, "lblVaras"), 0, 1);
     ri->addWidget(edtVaras, 1, 1);
+    auto* g2 = new QGridLayout(GroupBox2);
+    g2->setContentsMargins(6, 2, 6, 2);
+    g2->addWidget(rotulo(GroupBox2, "lblCarrinho"), 0, 0);
+    g2->addWidget(criar<QLabel>(GroupBox2, "lblTaraCarrinho"), 0, 1);
+    g2->addWidget(rotulo(GroupBox2, "lblVara"), 1, 0);
+    g2->addWidget(criar<QLabel>(GroupBox2, "lblTaraVara"), 1, 1);
+    g2->addWidget(rotulo(GroupBox2, "lblTotalRecipiente"), 2, 0);
+    g2->addWidget(criar<QLabel>(GroupBox2, "lblTaraTotalRecipiente"), 2, 1);
     ri->addWidget(GroupBox2, 0, 2, 2, 1);
     taras->addWidget(pnlRecipienteIndustrial);
     esquerda->addWidget(Panel3);
@@ -552,7 +562,6 @@ void TF_PesagemDesossaDetalhe::construir()
     Label22 = rotulo(Panel9, "Label22");
     for (QLabel* l : {Label8, Label19, Label22})
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label22->setStyleSheet(QStringLiteral("color: #7CFC00;"));
     auto* lblBruto = rotulo(Panel9, "lblBruto");
     auto* lblTara = rotulo(Panel9, "lblTara");
     auto* lblLiquido = rotulo(Panel9, "lblLiquido");
@@ -565,6 +574,13 @@ void TF_PesagemDesossaDetalhe::construir()
     pg->addWidget(lblLiquido, 2, 0);
     pg->addWidget(Label22, 2, 1);
     pg->addWidget(lblAguardandoPesagem, 3, 0, 1, 2);
+    // A lost scale says so where the weight is read, in place of the weight.
+    auto* lblSemComunicacao = rotulo(Panel9, "lblSemComunicacao");
+    lblSemComunicacao->setAlignment(Qt::AlignCenter);
+    lblSemComunicacao->setStyleSheet(
+        QStringLiteral("color: #101820; background: #ff8a65; border-radius: 4px; padding: 4px;"));
+    lblSemComunicacao->hide();
+    pg->addWidget(lblSemComunicacao, 4, 0, 1, 2);
     pg->setColumnStretch(1, 1);
     direita->addWidget(Panel9, 3);
 
@@ -724,28 +740,84 @@ void TF_PesagemDesossaDetalhe::conectar()
         m_estacao->estado.tela.cmbBalanca.valor = cmbBalanca->currentData();
         cmbBalancaClick();
     });
-    // The mode change comes with its own concern; until then the mode stays as opened.
-    connect(cxRadioGroup1Itens, &QButtonGroup::idClicked, this,
-            [this] { naoDisponivel(cxRadioGroup1); });
+    connect(cmbOrdemProducao, &QComboBox::activated, this, [this] {
+        m_estacao->estado.tela.cmbOrdemProducao.valor = cmbOrdemProducao->currentData();
+        agir([this] { m_estacao->modos.cmbOrdemProducaoClick(); });
+    });
+    connect(cmbRecipienteIndustrial, &QComboBox::activated, this, [this] {
+        m_estacao->estado.tela.cmbRecipienteIndustrial.valor =
+            cmbRecipienteIndustrial->currentData();
+        agir([this] { m_estacao->pesoTaras.cmbRecipienteIndustrialCloseUp(); });
+    });
+    connect(cxRadioGroup1Itens, &QButtonGroup::idClicked, this, [this](int id) {
+        agir([this, id] {
+            ModosEstacao& modos = m_estacao->modos;
+            modos.cxRadioGroup1Editing();
+            m_estacao->estado.setFormaEntrada(id);
+            modos.cxRadioGroup1Click();
+        });
+    });
+
+    // Fields whose exit a handler follows (not editingFinished: see ExitHandler).
     new ExitHandler(Edit3, [this] { Edit3Exit(); });
     new ExitHandler(Edit4, [this] { Edit4Exit(); });
+    const auto saida = [this](QWidget* campo, auto handler) {
+        new ExitHandler(campo, [this, handler] { agir(handler); });
+    };
+    saida(NumEdit1, [this] { m_estacao->pesoTaras.NumEdit1Exit(); });
+    saida(edtTaraGancheira, [this] { m_estacao->pesoTaras.edtTaraGancheiraExit(); });
+    saida(edtVaras, [this] { m_estacao->pesoTaras.edtVarasExit(); });
+    saida(Edit2, [this] { m_estacao->aquisicao.Edit2Exit(); });
+    saida(nEdtQtdManual, [this] { m_estacao->aquisicao.nEdtQtdManualExit(); });
+    Edit3->installEventFilter(this);
+
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(SpeedButton12, &QToolButton::clicked, this, [this] { SpeedButton12Click(); });
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 
+    // Buttons: a click does what its key does.
+    const auto clique = [this](QAbstractButton* b, auto handler) {
+        connect(b, &QAbstractButton::clicked, this, [this, handler] { agir(handler); });
+    };
+    ModosEstacao& modos = e.modos;
+    PesoTaras& taras = e.pesoTaras;
+    clique(SpeedButton10, [&modos] { modos.SpeedButton10Click(); });
+    clique(SpeedButton9, [&modos] { modos.SpeedButton9Click(); });
+    clique(SpeedButton8, [&modos] { modos.SpeedButton8Click(); });
+    clique(SpeedButton7, [&modos] { modos.SpeedButton7Click(); });
+    clique(SpeedButton6, [&modos] { modos.SpeedButton6Click(); });
+    clique(SpeedButton5, [&modos] { modos.SpeedButton5Click(); });
+    clique(SpeedButton13, [&modos] { modos.SpeedButton13Click(); });
+    clique(SpeedButton4, [&taras] { taras.SpeedButton4Click(true); });
+    clique(SpeedButton2, [&taras] { taras.SpeedButton2Click(true); });
+    clique(b_parar, [&modos] { modos.b_pararClick(); });
+    clique(b_Impressora, [&modos] { modos.b_ImpressoraClick(); });
+    clique(B_CarregarGRF, [&modos] { modos.B_CarregarGRFClick(); });
+    clique(B_Confirma, [&e] { Cliques::chamar(e.cliques.B_ConfirmaClick); });
+
+    // Check boxes: the state follows the box, then its handler runs.
+    const auto caixa = [this](QAbstractButton* c, Exibicao Tela::*campo, auto handler) {
+        connect(c, &QAbstractButton::clicked, this, [this, campo, handler](bool marcado) {
+            agir([this, campo, handler, marcado] {
+                (m_estacao->estado.tela.*campo).marcado = marcado;
+                handler();
+            });
+        });
+    };
+    AquisicaoPeso& aquisicao = e.aquisicao;
+    caixa(CheckBox2, &Tela::CheckBox2, [&aquisicao] { aquisicao.CheckBox2Click(); });
+    caixa(ChkPesagemManual, &Tela::ChkPesagemManual,
+          [&aquisicao] { aquisicao.ChkPesagemManualClick(); });
+    caixa(cbGancheira, &Tela::cbGancheira, [&taras] { taras.cbGancheiraClick(); });
+    caixa(chkBalancim, &Tela::chkBalancim, [&taras] { taras.chkBalancimClick(); });
+    // The switch runs its On and Off effects through the station, which records the change.
+    connect(b_Liga, &QAbstractButton::clicked, this,
+            [this](bool ligado) { agir([this, ligado] { m_estacao->aquisicao.ligar(ligado); }); });
+
     // Commands whose handlers are not in this version yet.
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
-             SpeedButton10, SpeedButton9, SpeedButton8, SpeedButton7, SpeedButton6, SpeedButton5,
-             SpeedButton4, SpeedButton2, SpeedButton11, btnEstornarEtiquetas, SpeedButton13,
-             b_parar, B_Confirma, B_ConfLeitor, b_Impressora, btnRetornarMateriaPrima,
-             B_CarregarGRF, btnOp})
+             SpeedButton11, btnEstornarEtiquetas, B_ConfLeitor, btnRetornarMateriaPrima, btnOp})
         connect(b, &QAbstractButton::clicked, this, [this, b] { naoDisponivel(b); });
-    for (QCheckBox* c : {CheckBox2, ChkPesagemManual, cbGancheira, chkBalancim})
-        connect(c, &QCheckBox::clicked, this, [this, c] { naoDisponivel(c); });
-    connect(cmbOrdemProducao, &QComboBox::activated, this,
-            [this] { naoDisponivel(cmbOrdemProducao); });
-    connect(cmbRecipienteIndustrial, &QComboBox::activated, this,
-            [this] { naoDisponivel(cmbRecipienteIndustrial); });
 }
 
 void TF_PesagemDesossaDetalhe::naoDisponivel(QWidget* comando)
@@ -821,7 +893,42 @@ bool TF_PesagemDesossaDetalhe::FormKeyPress(QKeyEvent* event)
     if (event->key() == Qt::Key_Insert ||
         (event->key() == Qt::Key_S && event->modifiers() == Qt::ControlModifier))
         return true;
+    const bool tabela = (event->key() >= Qt::Key_F1 && event->key() <= Qt::Key_F12) ||
+                        (event->key() == Qt::Key_E &&
+                         event->modifiers().testFlags(Qt::ShiftModifier | Qt::ControlModifier));
+    if (tabela && m_estacao && m_aberta) {
+        // A key held down acts once: a held F1 would flicker open and closed, a held F5 confirm
+        // once per repeat.
+        if (event->isAutoRepeat())
+            return true;
+        bool consumida = false;
+        const QString foco = componenteComFoco();
+        const Qt::KeyboardModifiers mods =
+            event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        agir([&] { consumida = m_estacao->modos.FormKeyDown(event->key(), mods, foco); });
+        if (consumida)
+            return true;
+    }
     return TCF_PesagemDesossaDetalhe::FormKeyPress(event);
+}
+
+QString TF_PesagemDesossaDetalhe::componenteComFoco() const
+{
+    // A combo's line edit, a spin box's editor, the grid's viewport: the component they belong to.
+    for (QWidget* w = QApplication::focusWidget(); w && w != this; w = w->parentWidget()) {
+        if (w == DBGrid1)
+            return DBGrid1->objectName();
+        if (!w->objectName().isEmpty() && m_componentes.contains(w->objectName()))
+            return w->objectName();
+    }
+    return {};
+}
+
+bool TF_PesagemDesossaDetalhe::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Edit3 && event->type() == QEvent::FocusIn && m_aberta && !m_renderizando)
+        agir([this] { m_estacao->modos.Edit3Enter(); });
+    return TCF_PesagemDesossaDetalhe::eventFilter(watched, event);
 }
 
 void TF_PesagemDesossaDetalhe::closeEvent(QCloseEvent* event)
@@ -846,6 +953,16 @@ namespace {
 
 void aplicarCor(QWidget* w, const Exibicao& x)
 {
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        // A label on a styled panel takes its colour from a style sheet, not from its palette.
+        const QString css =
+            x.corFonte.isValid() ? QStringLiteral("color: %1;").arg(x.corFonte.name()) : QString();
+        if (label->property("zeranCor").toString() != css) {
+            label->setProperty("zeranCor", css);
+            label->setStyleSheet(css);
+        }
+        return;
+    }
     const QPalette::ColorRole texto =
         qobject_cast<QAbstractButton*>(w) ? QPalette::ButtonText : QPalette::WindowText;
     QPalette p = w->palette();
@@ -875,20 +992,24 @@ void aplicarItens(QComboBox* c, const Exibicao& x)
         c->setCurrentIndex(i);
 }
 
-void aplicar(QWidget* w, const Exibicao& x)
+// True when a button's caption changed (its "&" letter may clash now).
+bool aplicar(QWidget* w, const Exibicao& x, bool bloqueada)
 {
+    bool textoMudou = false;
     if (w->isHidden() == x.visivel)
         w->setHidden(!x.visivel);
-    if (w->isEnabled() != x.habilitado)
-        w->setEnabled(x.habilitado);
+    const bool habilitado = x.habilitado && !bloqueada;
+    if (w->isEnabled() != habilitado)
+        w->setEnabled(habilitado);
+    const bool somenteLeitura = x.somenteLeitura || bloqueada;
     if (auto* num = qobject_cast<TNumEdit*>(w)) {
-        if (num->isReadOnly() != x.somenteLeitura)
-            num->setReadOnly(x.somenteLeitura);
+        if (num->isReadOnly() != somenteLeitura)
+            num->setReadOnly(somenteLeitura);
         if (x.valor.isValid() && !num->hasFocus() && num->Value() != x.valor.toDouble())
             num->SetValue(x.valor.toDouble());
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        if (edit->isReadOnly() != x.somenteLeitura)
-            edit->setReadOnly(x.somenteLeitura);
+        if (edit->isReadOnly() != somenteLeitura)
+            edit->setReadOnly(somenteLeitura);
         const QString t = x.textoExibido();
         if (edit->text() != t)
             edit->setText(t);
@@ -903,13 +1024,18 @@ void aplicar(QWidget* w, const Exibicao& x)
         if (x.valor.isValid() && spin->value() != x.valor.toInt())
             spin->setValue(x.valor.toInt());
     } else if (auto* botao = qobject_cast<QAbstractButton*>(w)) {
-        if (x.temTexto && botao->text() != x.textoExibido())
+        if (x.temTexto && botao->property("zeranTexto").toString() != x.textoExibido()) {
+            botao->setProperty("zeranTexto", x.textoExibido());
             botao->setText(x.textoExibido());
+            textoMudou = true;
+        }
         if (botao->isCheckable() && botao->isChecked() != x.marcado)
             botao->setChecked(x.marcado);
     }
-    if (x.corFonte.isValid() || x.corFundo.isValid() || w->testAttribute(Qt::WA_SetPalette))
+    if (x.corFonte.isValid() || x.corFundo.isValid() || w->testAttribute(Qt::WA_SetPalette) ||
+        w->property("zeranCor").isValid())
         aplicarCor(w, x);
+    return textoMudou;
 }
 
 } // namespace
@@ -928,16 +1054,21 @@ void TF_PesagemDesossaDetalhe::renderizar()
         bloqueios.emplace_back(w);
     bloqueios.emplace_back(cxRadioGroup1Itens);
 
-    e.tela.paraCada([this](const QString& nome, const Exibicao& x) {
+    const bool bloqueada = e.modo.bloqueada;
+    e.tela.paraCada([this, bloqueada](const QString& nome, const Exibicao& x) {
         if (QWidget* w = m_componentes.value(nome))
-            aplicar(w, x);
+            m_textosMudaram |= aplicar(w, x, bloqueada);
     });
+    if (bloqueada)
+        aplicarBloqueio();
+    if (m_textosMudaram)
+        aplicarAtalhos();
 
     // The entry modes: the index and the items an operator may not choose.
     const int indice = e.formaEntrada();
     for (QAbstractButton* b : cxRadioGroup1Itens->buttons()) {
         const int id = cxRadioGroup1Itens->id(b);
-        b->setEnabled(!e.tela.cxRadioGroup1.itensDesabilitados.contains(id));
+        b->setEnabled(!bloqueada && !e.tela.cxRadioGroup1.itensDesabilitados.contains(id));
         if (id == indice && !b->isChecked())
             b->setChecked(true);
     }
@@ -959,6 +1090,87 @@ void TF_PesagemDesossaDetalhe::renderizar()
         // Only a control the operator can see and use takes it: a hidden one would swallow keys.
         if (alvo && alvo->isEnabled() && alvo->isVisibleTo(this))
             alvo->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TF_PesagemDesossaDetalhe::aplicarBloqueio()
+{
+    if (m_bloqueioAplicado)
+        return;
+    m_bloqueioAplicado = true;
+    // Until the station is closed and opened again: only the way out stays.
+    HabilitaControles(clientArea(), false);
+    HabilitaControles(ToolBar1, false);
+    B_Sair->setEnabled(true);
+}
+
+namespace {
+
+// The letter after a single "&" (none for "&&" or no "&"), lower-cased; its position in pos.
+QChar letraAtalho(const QString& texto, qsizetype& pos)
+{
+    for (qsizetype i = 0; i + 1 < texto.size(); ++i) {
+        if (texto[i] != u'&')
+            continue;
+        if (texto[i + 1] == u'&') {
+            ++i;
+            continue;
+        }
+        pos = i;
+        return texto[i + 1].toLower();
+    }
+    pos = -1;
+    return {};
+}
+
+void botoesEmOrdem(QLayout* layout, QList<QAbstractButton*>& saida)
+{
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* w = item->widget()) {
+            if (auto* b = qobject_cast<QAbstractButton*>(w))
+                saida << b;
+            else
+                botoesEmOrdem(w->layout(), saida);
+        } else {
+            botoesEmOrdem(item->layout(), saida);
+        }
+    }
+}
+
+} // namespace
+
+void TF_PesagemDesossaDetalhe::aplicarAtalhos()
+{
+    m_textosMudaram = false;
+    // Several captions share a letter (in every language, on different letters). Qt activates
+    // neither of two clashing mnemonics; the letter belongs to the first control of the form:
+    // the top tool bar, then the F-key bar from the left, then the rest in the order they were
+    // built. The others show their caption without it.
+    QList<QAbstractButton*> ordem;
+    botoesEmOrdem(ToolBar1->layout(), ordem);
+    botoesEmOrdem(ToolBar2->layout(), ordem);
+    for (QAbstractButton* b : findChildren<QAbstractButton*>())
+        if (!ordem.contains(b))
+            ordem << b;
+    QSet<QChar> tomadas;
+    for (QAbstractButton* b : std::as_const(ordem)) {
+        QVariant original = b->property("zeranTexto");
+        if (!original.isValid()) {
+            original = b->text();
+            b->setProperty("zeranTexto", original);
+        }
+        QString texto = original.toString();
+        qsizetype pos = -1;
+        const QChar letra = letraAtalho(texto, pos);
+        if (!letra.isNull()) {
+            if (tomadas.contains(letra))
+                texto.remove(pos, 1);
+            else
+                tomadas.insert(letra);
+        }
+        if (b->text() != texto)
+            b->setText(texto);
     }
 }
 
@@ -1021,9 +1233,13 @@ void TF_PesagemDesossaDetalhe::retranslateUi()
     texto("lblTara", Texto::tr("Tara"));
     texto("lblLiquido", Texto::tr("Líquido"));
     texto("lblAguardandoPesagem", Texto::tr("Aguardando Pesagem ..."));
-    texto("lblTaraCarretilha", Texto::tr("Tara Carretilha"));
+    texto("Label25", Texto::tr("Tara Carretilha"));
     texto("cbGancheira", Texto::tr("Gancheira"));
-    texto("lblTaraGancheira", Texto::tr("Tara Gancheira"));
+    texto("lblTaraGancho", Texto::tr("Tara Gancheira"));
+    texto("GroupBox2", Texto::tr("Tara Recipiente"));
+    texto("lblCarrinho", Texto::tr("Recipiente"));
+    texto("lblVara", Texto::tr("Varas"));
+    texto("lblTotalRecipiente", Texto::tr("Total"));
     texto("chkBalancim", Texto::tr("Balancim"));
     texto("lblRecipiente", Texto::tr("Recipiente"));
     texto("lblVaras", Texto::tr("Varas"));
@@ -1065,7 +1281,11 @@ void TF_PesagemDesossaDetalhe::retranslateUi()
     for (PainelTotal* p : {pnlTotalOP, pnlTotalProduto, pnlTotalDIA})
         p->retraduzir();
     m_principal->retraduzir();
-    // The state's own texts (captions a handler changed) come back in the new language.
+    // The captions just set are the originals now; the state's own (a handler changed them)
+    // come back in the new language, and the "&" letters are shared out again.
+    for (QAbstractButton* b : findChildren<QAbstractButton*>())
+        b->setProperty("zeranTexto", QVariant());
+    m_textosMudaram = true;
     renderizar();
 }
 

@@ -156,6 +156,7 @@ public:
 protected:
     void FormShow() override;
     bool FormKeyPress(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void retranslateUi() override;
     void closeEvent(QCloseEvent* event) override;
     void done(int result) override;
@@ -170,6 +171,10 @@ private:
     void naoDisponivel(QWidget* comando);
     void fechar();
     void ajustarFontes();
+    QString componenteComFoco() const;
+    // Clashing "&" letters: the first control of the form keeps its letter (see the .cpp).
+    void aplicarAtalhos();
+    void aplicarBloqueio();
 
     std::unique_ptr<EstacaoPesagem> m_estacao;
     ModeloPrincipal* m_principal = nullptr;
@@ -177,6 +182,8 @@ private:
     bool m_aberta = false;
     bool m_fechando = false;
     bool m_renderizando = false;
+    bool m_bloqueioAplicado = false;
+    bool m_textosMudaram = true;
     quint64 m_versaoTotal = ~quint64(0);
 };
 

@@ -69,6 +69,22 @@ public:
     void B_CarregarGRFClick();
 
 private:
+    bool habilitado(const Exibicao& botao) const;
+    bool podeFocar(const Exibicao& campo) const;
+    bool pesagemAberta() const; // F1's caption is "F1-E&ncerrar"
+    void legendaF1(bool aberta);
+    // cbGancheira and CheckBox2 changed by code run their handlers, as a click would.
+    void desmarcarGancheira();
+    void marcarCheckBox2(bool marcado);
+    // The three configuration errors; false after telling the operator.
+    bool configuracaoValida();
+    // The mode change's part for scale, manual and reader-and-scale modes; false when a mode
+    // change run inside it (the order's product choosing another mode) has done the rest.
+    bool modoBalancaOuManual(int modo);
+    void modoLeitorSomente();
+    // The lock-down: the warning, every input disabled until the station opens again, abort.
+    [[noreturn]] void bloquear(const QString& texto);
+
     Nucleo& n;
     OrdemEstacao& m_ordem;
     Totais& m_totais;

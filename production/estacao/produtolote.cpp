@@ -486,6 +486,7 @@ void ProdutoLote::ajustarFormaEntradaProduto()
     const bool ignoraLeitura = umaVez(q.value(QStringLiteral("ignora_leitura_etiqueta")));
     Exibicao& checkBox1 = e.tela.CheckBox1;
     const bool prix = e.balancas.prix();
+    const int modoAnterior = e.formaEntrada();
 
     if (!ignoraLeitura && e.produto.vFormaMovimentacao != u"S") {
         e.tela.B_ConfLeitor.mostrar(true);
@@ -511,6 +512,10 @@ void ProdutoLote::ajustarFormaEntradaProduto()
             checkBox1.marcado = true;
         }
     }
+    // With version 2 the mode radio is hidden: the panels, the devices and F1 follow the order
+    // item only through the mode change.
+    if (e.formaEntrada() != modoAnterior)
+        Cliques::chamar(n.cliques.cxRadioGroup1Click);
 }
 
 bool ProdutoLote::produtoSobra()

@@ -835,7 +835,9 @@ void TF_PesagemDesossaDetalhe::FormShow()
     F_PesagemDesossaDetalhe = this;
     bool ok = false;
     agir([this, &ok] { ok = m_estacao->abertura.FormShow(); });
-    m_aberta = ok;
+    // A station locked down while it opened (closed lot, order not started) stays on screen with
+    // its inputs disabled, so the operator reads why; only the way out works.
+    m_aberta = ok || m_estacao->estado.modo.bloqueada;
     if (!ok)
         fechar();
 }

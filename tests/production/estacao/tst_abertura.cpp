@@ -186,7 +186,10 @@ private slots:
         QCOMPARE(s.ordem.utiliza_controle_producao.toInt(), 1);
         QCOMPARE(s.ordem.Usuario_conectado, QString("OPERADOR"));
         QCOMPARE(s.tela.SpinGancheira.maximo, 12.0);
-        QVERIFY(!s.tela.SpeedButton10.habilitado);
+        // The opening's last mode change (scale mode) leaves F1 enabled, the weighing closed.
+        QVERIFY(s.tela.SpeedButton10.habilitado);
+        QCOMPARE(s.tela.SpeedButton10.texto, QString("F1-&Abrir"));
+        QVERIFY(!s.modo.Pesando);
         QVERIFY(!s.tela.B_Confirma.habilitado);
         // The opening's trolley tare, the fixed tares being off in the demo.
         QCOMPARE(s.tela.NumEdit1.valor.toDouble(), 3.3);

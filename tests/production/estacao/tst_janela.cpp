@@ -7,12 +7,16 @@
 #include "production/pesagemdesossadetalhe.h"
 #include "tests/production/estacao/estacaofixture.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QSpinBox>
 #include <QTcpServer>
 #include <QToolButton>
 
@@ -71,7 +75,8 @@ private slots:
         QVERIFY(f->prompts().seen().isEmpty());
         QVERIFY(janela.isVisible());
         QCOMPARE(janela.Edit1->text(), antes);
-        QVERIFY(!janela.SpeedButton10->isEnabled());
+        // Scale mode: the weighing starts closed, F1 opens it.
+        QVERIFY(janela.SpeedButton10->isEnabled());
         screenshot(janela, QStringLiteral("estacao-1920"));
         janela.resize(1366, 768);
         QTest::qWait(50);
@@ -125,6 +130,134 @@ private slots:
             QCOMPARE(janela.SpeedButton10->text(), QString("F1-&Open"));
         }
         screenshot(janela, "estacao-" + caso);
+    }
+
+    // The key table acts before the focused control, whatever it is: a combo box does not open
+    // on F4, a spin box or a number edit does not take the key; a held key acts once.
+    void teclasAntesDoControle_data()
+    {
+        QTest::addColumn<QString>("foco");
+        QTest::newRow("edit") << "Edit4";
+        QTest::newRow("number edit") << "NumEdit1";
+        QTest::newRow("combo") << "DBLookupComboBox1";
+        QTest::newRow("spin") << "SpinGancheira";
+    }
+    void teclasAntesDoControle()
+    {
+        QFETCH(QString, foco);
+        if (!f->ok())
+            return;
+        TF_PesagemDesossaDetalhe janela(f->contexto);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        Tela& t = janela.estacao().estado.tela;
+        t.Edit4.habilitar(true);
+        t.SpinGancheira.habilitar(true);
+        janela.renderizar();
+        QWidget* alvo = janela.findChild<QWidget*>(foco);
+        QVERIFY(alvo);
+        alvo->setFocus();
+        QTRY_VERIFY(alvo->hasFocus());
+
+        const auto tecla = [&](Qt::Key k, bool repetida = false) {
+            QWidget* destino = QApplication::focusWidget() ? QApplication::focusWidget() : &janela;
+            QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString(), repetida);
+            QApplication::sendEvent(destino, &press);
+            QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, QString(), repetida);
+            QApplication::sendEvent(destino, &release);
+        };
+        QCOMPARE(janela.SpeedButton10->text().remove(u'&'), QString("F1-Abrir"));
+        tecla(Qt::Key_F1);
+        QCOMPARE(janela.SpeedButton10->text().remove(u'&'), QString("F1-Encerrar"));
+        QVERIFY(janela.estacao().estado.modo.Pesando);
+        // Held down: the repeats do nothing.
+        tecla(Qt::Key_F1, true);
+        tecla(Qt::Key_F1, true);
+        QCOMPARE(janela.SpeedButton10->text().remove(u'&'), QString("F1-Encerrar"));
+        tecla(Qt::Key_F1);
+        QCOMPARE(janela.SpeedButton10->text().remove(u'&'), QString("F1-Abrir"));
+
+        // F4: the typification combo gets the focus, the focused control nothing.
+        const QString textoAntes =
+            qobject_cast<QLineEdit*>(alvo) ? qobject_cast<QLineEdit*>(alvo)->text() : QString();
+        tecla(Qt::Key_F4);
+        if (auto* combo = qobject_cast<QComboBox*>(alvo))
+            QVERIFY(!combo->view()->isVisible());
+        if (auto* edit = qobject_cast<QLineEdit*>(alvo))
+            QCOMPARE(edit->text(), textoAntes);
+        QTRY_VERIFY(janela.DBLookupComboBox2->hasFocus());
+        QVERIFY(!janela.DBLookupComboBox2->view()->isVisible());
+        QVERIFY(f->prompts().seen().isEmpty());
+    }
+
+    // Clashing "&" letters belong to the first control of the form (the top tool bar, then the
+    // F-key bar from the left): no two buttons keep the same letter, in any language, also after
+    // a caption changed.
+    void atalhosSemConflito()
+    {
+        if (!f->ok())
+            return;
+        const auto portugues = qScopeGuard([] { setActiveLanguage(Language::Portuguese); });
+        TF_PesagemDesossaDetalhe janela(f->contexto);
+        janela.show();
+        QVERIFY(janela.aberta());
+        const auto letras = [&janela] {
+            QMultiHash<QChar, QString> usadas;
+            for (QAbstractButton* b : janela.findChildren<QAbstractButton*>()) {
+                const QString t = b->text();
+                for (qsizetype i = 0; i + 1 < t.size(); ++i) {
+                    if (t[i] == u'&' && t[i + 1] != u'&') {
+                        usadas.insert(t[i + 1].toLower(), b->objectName());
+                        break;
+                    }
+                }
+            }
+            return usadas;
+        };
+        const auto semRepeticao = [&] {
+            const QMultiHash<QChar, QString> usadas = letras();
+            for (const QChar c : usadas.uniqueKeys())
+                if (usadas.count(c) > 1)
+                    return QString(QStringList(usadas.values(c)).join(u',') + " share " + c);
+            return QString();
+        };
+        QCOMPARE(semRepeticao(), QString());
+        // The top bar keeps its letters; the F-key bar and the confirmation lose theirs.
+        QCOMPARE(janela.B_CarregarGRF->text(), QString("&Carregar GRF"));
+        QCOMPARE(janela.B_Confirma->text(), QString("F5 - Confirma"));
+        QCOMPARE(janela.SpeedButton5->text(), QString("F7-Peso"));
+        QCOMPARE(janela.SpeedButton9->text(), QString("F2-Produto"));
+        QTest::keyClick(&janela, Qt::Key_F1);
+        QCOMPARE(janela.SpeedButton10->text(), QString("F1-E&ncerrar"));
+        QCOMPARE(semRepeticao(), QString());
+        for (Language l : {Language::Spanish, Language::English}) {
+            setActiveLanguage(l);
+            QTRY_VERIFY(janela.SpeedButton10->text() != QString("F1-E&ncerrar"));
+            QCOMPARE(semRepeticao(), QString());
+        }
+    }
+
+    // A station locked down stays so, whatever the state says of single controls, until it is
+    // closed: only the way out works.
+    void bloqueioPermanece()
+    {
+        if (!f->ok())
+            return;
+        TF_PesagemDesossaDetalhe janela(f->contexto);
+        janela.show();
+        QVERIFY(janela.aberta());
+        Estado& e = janela.estacao().estado;
+        e.modo.bloqueada = true;
+        janela.renderizar();
+        e.tela.Edit3.habilitar(true);
+        e.tela.B_Confirma.habilitar(true);
+        janela.renderizar();
+        QVERIFY(!janela.B_Confirma->isEnabled());
+        QVERIFY(!janela.Edit3->isEnabled() || janela.Edit3->isReadOnly());
+        QVERIFY(!janela.SpeedButton10->isEnabled());
+        QVERIFY(!janela.cxRadioGroup1->findChildren<QAbstractButton*>().first()->isEnabled());
+        QVERIFY(janela.B_Sair->isEnabled());
+        screenshot(janela, "estacao-bloqueada");
     }
 
     // The product is applied when the operator leaves Edit3; a refused code brings the focus

@@ -332,6 +332,15 @@ void AquisicaoPeso::LeituraGenerica(const QString& vString, bool resposta)
     Estado& e = n.estado;
     try {
         TBalanca& balanca = m_dispositivos.objBalanca;
+        // A message too short to hold the weight field is a frame cut in two (a socket without
+        // start and stop characters): read as it is, its first part would be a light load that
+        // re-arms the station under the load still on the scale.
+        if (balanca.ProtocoloCapturaPeso != 2 && balanca.FormaEnvioPeso != 1) {
+            QString semQuebras = vString;
+            semQuebras.remove(u'\r').remove(u'\n');
+            if (semQuebras.size() < balanca.PosicaoInicioPeso + balanca.TamanhoPeso - 1)
+                return;
+        }
         balanca.processarString(vString);
         // A message the parser could not use changes nothing.
         if (!balanca.StringProcessada)

@@ -263,6 +263,12 @@ void AquisicaoPeso::LeituraFixa(const QString& Str, bool resposta)
     } else if (digitron) {
         estab = em(mensagem, m_posicoesEstab);
         e.peso.Linha = mensagem.mid(std::max(0, ini - 1), std::max(0, fim - 1));
+        // The start character may be absent, so the end of a frame cut in two would pass for a
+        // frame: one that cannot hold the weight field at its place is no reading.
+        if (e.peso.Linha.size() < std::max(m_posicoesEstab, m_posicoesPeso + m_tamanhoString - 1)) {
+            e.peso.Linha.clear();
+            return;
+        }
         const QString campo =
             e.peso.Linha.mid(std::max(0, m_posicoesPeso - 1), std::max(0, m_tamanhoString))
                 .trimmed();

@@ -263,6 +263,12 @@ void AquisicaoPeso::LeituraFixa(const QString& Str, bool resposta)
     } else if (digitron) {
         estab = em(mensagem, m_posicoesEstab);
         e.peso.Linha = mensagem.mid(std::max(0, ini - 1), std::max(0, fim - 1));
+        // The start character may be absent, so the end of a frame cut in two would pass for a
+        // frame: one that cannot hold the weight field at its place is no reading.
+        if (e.peso.Linha.size() < std::max(m_posicoesEstab, m_posicoesPeso + m_tamanhoString - 1)) {
+            e.peso.Linha.clear();
+            return;
+        }
         const QString campo =
             e.peso.Linha.mid(std::max(0, m_posicoesPeso - 1), std::max(0, m_tamanhoString))
                 .trimmed();
@@ -332,6 +338,15 @@ void AquisicaoPeso::LeituraGenerica(const QString& vString, bool resposta)
     Estado& e = n.estado;
     try {
         TBalanca& balanca = m_dispositivos.objBalanca;
+        // A message too short to hold the weight field is a frame cut in two (a socket without
+        // start and stop characters): read as it is, its first part would be a light load that
+        // re-arms the station under the load still on the scale.
+        if (balanca.ProtocoloCapturaPeso != 2 && balanca.FormaEnvioPeso != 1) {
+            QString semQuebras = vString;
+            semQuebras.remove(u'\r').remove(u'\n');
+            if (semQuebras.size() < balanca.PosicaoInicioPeso + balanca.TamanhoPeso - 1)
+                return;
+        }
         balanca.processarString(vString);
         // A message the parser could not use changes nothing.
         if (!balanca.StringProcessada)

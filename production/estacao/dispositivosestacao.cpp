@@ -201,7 +201,11 @@ QSerialPort* DispositivosEstacao::criarPortaBalanca(const TParametrizacaoPerifer
                    [this, origem](QSerialPort::SerialPortError erro) {
                        if (erro != QSerialPort::ResourceError || !origem || origem != m_vigiada)
                            return;
-                       fecharPorta(origem);
+                       // Closing a dead line fails again (its settings cannot be restored):
+                       // those failures are this loss, not another one. Nothing is flushed.
+                       m_vigiada = nullptr;
+                       origem->close();
+                       m_vigiada = origem.data();
                        perderBalanca();
                    });
     return port;

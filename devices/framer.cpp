@@ -3,6 +3,7 @@
 #include "host/core/guard.h"
 
 #include <QIODevice>
+#include <QSerialPort>
 
 namespace zeran {
 
@@ -42,11 +43,30 @@ void Framer::readDevice()
         feed(m_device->read(4096));
 }
 
+void Framer::clearBuffers()
+{
+    m_buffer.clear();
+    if (!m_device || !m_device->isOpen())
+        return;
+    if (auto* port = qobject_cast<QSerialPort*>(m_device.data()))
+        port->clear(QSerialPort::AllDirections);
+    else
+        m_device->readAll();
+}
+
 void Framer::feed(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return;
-    m_buffer += bytes;
+    if (m_discardNull && bytes.contains('\0')) {
+        QByteArray kept = bytes;
+        kept.removeIf([](char c) { return c == '\0'; });
+        if (kept.isEmpty())
+            return;
+        m_buffer += kept;
+    } else {
+        m_buffer += bytes;
+    }
     QList<QString> ready;
     while (!m_buffer.isEmpty()) {
         qsizetype begin = 0;

@@ -8,6 +8,10 @@
 // message; without a start text a message starts at the first byte. A start text seen again
 // before the stop text drops the unfinished message (a frame cut by noise is not glued to the
 // next one). Bytes are Latin-1: every byte is one character.
+//
+// A reader that sends null characters while the station is not listening (a paused reader) has
+// them dropped with discardNull; clearBuffers forgets what the framer holds and what the device
+// still has to deliver, so a resumed reader starts from its next message.
 
 #include <QByteArray>
 #include <QIODevice>
@@ -37,7 +41,14 @@ public:
     // Feeds bytes as if they had been read; the device path uses the same entry.
     void feed(const QByteArray& bytes);
     void clear() { m_buffer.clear(); }
+    // The unfinished message and the device's input and output buffers (a serial port's both
+    // directions; any other device's unread input).
+    void clearBuffers();
     qsizetype pending() const { return m_buffer.size(); }
+
+    // While on, null bytes are dropped from what is fed, before framing.
+    void setDiscardNull(bool discard) { m_discardNull = discard; }
+    bool discardNull() const { return m_discardNull; }
 
     // An unfinished message longer than this is noise: it is dropped.
     static constexpr qsizetype MaxMessage = 64 * 1024;
@@ -51,6 +62,7 @@ private:
     QByteArray m_start;
     QByteArray m_stop;
     bool m_include = true;
+    bool m_discardNull = false;
     QByteArray m_buffer;
     QPointer<QIODevice> m_device;
     QMetaObject::Connection m_connection;

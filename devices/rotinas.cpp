@@ -626,8 +626,14 @@ bool abrirSerial(QSerialPort* port, const QString& nome, int bitsSegundos, doubl
 
 } // namespace
 
-bool abrirPortaBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& p)
+bool abrirPortaBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& p, bool silenciosa)
 {
+    const auto avisar = [silenciosa](const QString& texto) {
+        if (silenciosa)
+            qCInfo(lcDevices) << texto;
+        else
+            warn(tituloAdvertencia(), texto);
+    };
     diretorioTrabalho();
     fecharPorta(dispositivo);
     if (auto* port = qobject_cast<QSerialPort*>(dispositivo)) {
@@ -642,7 +648,7 @@ bool abrirPortaBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& p)
         if (p.PortaComunicacao.isEmpty())
             return false;
         if (!portaSerialDisponivel(p.PortaComunicacao)) {
-            warn(tituloAdvertencia(), textoPortaIndisponivel(p.PortaComunicacao));
+            avisar(textoPortaIndisponivel(p.PortaComunicacao));
             return false;
         }
         return abrirSerial(port, p.PortaComunicacao, p.BitsSegundos, p.BitsParada);
@@ -653,7 +659,7 @@ bool abrirPortaBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& p)
         auto* abertura = new Abertura(socket, TipoLinha::Balanca);
         abertura->endereco = host + u':' + QString::number(tcpPort);
         // The pause lets the scale's indicator let go of the previous connection.
-        QTimer::singleShot(250, abertura, [socket, host, tcpPort] {
+        QTimer::singleShot(250, abertura, [socket, host, tcpPort, avisar] {
             guarded([&] {
                 QString problema;
                 if (host.isEmpty())
@@ -661,9 +667,8 @@ bool abrirPortaBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& p)
                 else if (tcpPort < 1 || tcpPort > 65535)
                     problema = Texto::tr("Porta TCP inválida.");
                 if (!problema.isEmpty()) {
-                    warn(tituloAdvertencia(),
-                         Texto::tr("Não foi possível abrir a porta de comunicação \"") + host +
-                             u':' + QString::number(tcpPort) + u'\n' + problema);
+                    avisar(Texto::tr("Não foi possível abrir a porta de comunicação \"") + host +
+                           u':' + QString::number(tcpPort) + u'\n' + problema);
                     return;
                 }
                 socket->connectToHost(host, quint16(tcpPort));
@@ -671,7 +676,7 @@ bool abrirPortaBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& p)
         });
         return false;
     }
-    warn(tituloAdvertencia(), textoDispositivoDesconhecido());
+    avisar(textoDispositivoDesconhecido());
     return false;
 }
 

@@ -178,8 +178,10 @@ QStringList verificarConfiguracaoLinha(const QSerialPort& port, int bitsSegundos
                                        double bitsParada);
 
 // Result true when a serial port was opened. A socket is connected 250 ms later; its state is
-// known through verificarConexaoBalanca. Anything else: warning, false.
-bool abrirPortaBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& p);
+// known through verificarConexaoBalanca. Anything else: warning, false. A silent opening (the
+// attempts to get a lost scale back) warns of nothing and only logs.
+bool abrirPortaBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& p,
+                       bool silenciosa = false);
 bool abrirPortaLeitor(QObject* porta, Framer* framer, const TParametrizacaoPeriferico& p);
 void fecharPorta(QObject* dispositivo);
 bool portaSerialDisponivel(const QString& nome);

@@ -419,6 +419,11 @@ ON CONFLICT (id_motivo_bloqueio) DO UPDATE SET descricao = excluded.descricao;
 -- Simulator frame (generic routine): STX, stability character at position
 -- 2 ('E' stable, 'I' unstable), seven weight digits from position 3 with
 -- three implied decimals, ETX. Example: <STX>E0012345<ETX> = 12.345 kg.
+-- Each station has two scale items: the default one sends frames all the
+-- time (simulator on 127.0.0.1:4001); the second is a polled scale
+-- (protocolo_captura_peso 1) that answers one frame of the same layout to the
+-- request character 5 (ENQ, comando_leitura_balanca), served by the second
+-- simulator on 127.0.0.1:4002.
 INSERT INTO zeran_pcp.balanca (id_balanca, nome_modelo_balanca, rotina) VALUES (1, 'SIMULADOR TCP', 'G')
 ON CONFLICT (id_balanca) DO UPDATE SET nome_modelo_balanca = excluded.nome_modelo_balanca, rotina = excluded.rotina;
 
@@ -451,9 +456,12 @@ BEGIN
         INSERT INTO zeran_pcp.parametro_balanca_item (id_parametro_balanca_item, id_parametro_balanca, id_balanca,
                 descricao, padrao, comunicacao, ip, ip_porta, protocolo_captura_peso, tamanho_buffer,
                 inicio_string, fim_string, posicoes_estab, caracter_estab, posicoes_peso, tamanho_string,
-                numero_decimais, utiliza_estabilizacao_balanca, quantidade_verificacao_peso, sleep)
+                numero_decimais, utiliza_estabilizacao_balanca, quantidade_verificacao_peso, sleep,
+                comando_leitura_balanca)
         VALUES (v_id * 10 + 1, v_id, 1, 'SIMULADOR 127.0.0.1:4001', 1, 'I', '127.0.0.1', 4001, 0, 0,
-                2, 3, 2, 'E', 3, 7, 3, 1, 2, 0)
+                2, 3, 2, 'E', 3, 7, 3, 1, 2, 0, NULL),
+               (v_id * 10 + 2, v_id, 1, 'SIMULADOR SOB DEMANDA 127.0.0.1:4002', 0, 'I', '127.0.0.1', 4002,
+                1, 0, 2, 3, 2, 'E', 3, 7, 3, 1, 2, 0, 5)
         ON CONFLICT (id_parametro_balanca_item) DO UPDATE SET id_parametro_balanca = excluded.id_parametro_balanca,
             id_balanca = excluded.id_balanca, descricao = excluded.descricao, padrao = excluded.padrao,
             comunicacao = excluded.comunicacao, ip = excluded.ip, ip_porta = excluded.ip_porta,
@@ -463,7 +471,8 @@ BEGIN
             posicoes_peso = excluded.posicoes_peso, tamanho_string = excluded.tamanho_string,
             numero_decimais = excluded.numero_decimais,
             utiliza_estabilizacao_balanca = excluded.utiliza_estabilizacao_balanca,
-            quantidade_verificacao_peso = excluded.quantidade_verificacao_peso, sleep = excluded.sleep;
+            quantidade_verificacao_peso = excluded.quantidade_verificacao_peso, sleep = excluded.sleep,
+            comando_leitura_balanca = excluded.comando_leitura_balanca;
     END LOOP;
 END $$;
 

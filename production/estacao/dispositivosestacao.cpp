@@ -58,6 +58,10 @@ namespace {
 
 const QString colunaItem = QStringLiteral("ID_PARAMETRO_BALANCA_ITEM");
 
+// Between two attempts to get a lost scale back: long enough for a scale's indicator to let go
+// of the previous connection, short enough for an operator waiting at the scale.
+constexpr int intervaloReconexao = 3000;
+
 // A message's start or stop character from its code; none for 0 (or a code no byte carries).
 QString caracterDe(int codigo)
 {
@@ -82,7 +86,11 @@ DispositivosEstacao::DispositivosEstacao(Nucleo& nucleo, QObject* parent)
     // The scale's parser counts positions from the start character: it stays in the packet.
     ComDataPacketBalanca.setIncludeDelimiters(true);
     connect(&ComDataPacketBalanca, &Framer::packet, this, &DispositivosEstacao::pacoteBalanca);
+    m_quadrosSocket.setIncludeDelimiters(true);
+    connect(&m_quadrosSocket, &Framer::packet, this, &DispositivosEstacao::mensagemSocket);
     connect(&DataPacketLeitor, &Framer::packet, this, &DispositivosEstacao::codigoLeitor);
+    m_reconexao.setInterval(intervaloReconexao);
+    connectGuarded(&m_reconexao, &QTimer::timeout, this, [this] { tentarReconectar(); });
 }
 
 DispositivosEstacao::~DispositivosEstacao()
@@ -160,9 +168,11 @@ qlonglong DispositivosEstacao::itemEscolhido() const
 
 void DispositivosEstacao::aplicarDelimitadores(const TParametrizacaoPeriferico& p)
 {
-    ComDataPacketBalanca.setStartString(caracterDe(p.CaracterInicio));
-    ComDataPacketBalanca.setStopString(caracterDe(p.CaracterFim));
-    ComDataPacketBalanca.setIncludeDelimiters(true);
+    for (Framer* framer : {&ComDataPacketBalanca, &m_quadrosSocket}) {
+        framer->setStartString(caracterDe(p.CaracterInicio));
+        framer->setStopString(caracterDe(p.CaracterFim));
+        framer->setIncludeDelimiters(true);
+    }
 }
 
 void DispositivosEstacao::carregarParametrizacao()
@@ -183,21 +193,49 @@ QSerialPort* DispositivosEstacao::criarPortaBalanca(const TParametrizacaoPerifer
     port->setStopBits(QSerialPort::TwoStop);
     port->setFlowControl(QSerialPort::NoFlowControl);
     configurarLinhaBalanca(*port, p);
+    // A serial line that fails under the station (an adapter pulled out, a terminal closed) is a
+    // lost scale when it is the chosen one. The port is closed at once: left open, a dead line
+    // reports its failure again at every turn of the event loop.
+    const QPointer<QSerialPort> origem(port);
+    connectGuarded(port, &QSerialPort::errorOccurred, this,
+                   [this, origem](QSerialPort::SerialPortError erro) {
+                       if (erro != QSerialPort::ResourceError || !origem || origem != m_vigiada)
+                           return;
+                       // Closing a dead line fails again (its settings cannot be restored):
+                       // those failures are this loss, not another one. Nothing is flushed.
+                       m_vigiada = nullptr;
+                       origem->close();
+                       m_vigiada = origem.data();
+                       perderBalanca();
+                   });
     return port;
 }
 
 QTcpSocket* DispositivosEstacao::criarSocketBalanca()
 {
     auto* socket = new QTcpSocket(this);
-    // Only the chosen scale's text is a reading; anything else is drained and dropped. Socket
-    // errors say nothing here: an absent scale shows as a socket that is not connected.
+    // Only the chosen scale's text is a reading; anything else is drained and dropped.
     const QPointer<QTcpSocket> origem(socket);
     connectGuarded(socket, &QIODevice::readyRead, this, [this, origem] {
         if (!origem)
             return;
         const QByteArray bytes = origem->readAll();
-        if (origem == ssClientBalanca && !bytes.isEmpty())
-            emit mensagemSocket(QString::fromLatin1(bytes));
+        if (origem == ssClientBalanca)
+            m_quadrosSocket.feed(bytes);
+    });
+    // No message box for a socket: a scale that is not there (switched off at the opening, or
+    // gone since) is the weight panel's indication and the silent attempts to get it back.
+    connectGuarded(socket, &QAbstractSocket::connected, this, [this, origem] {
+        if (origem && origem == m_vigiada)
+            balancaDeVolta();
+    });
+    connectGuarded(socket, &QAbstractSocket::disconnected, this, [this, origem] {
+        if (origem && origem == m_vigiada)
+            perderBalanca();
+    });
+    connectGuarded(socket, &QAbstractSocket::errorOccurred, this, [this, origem] {
+        if (origem && origem == m_vigiada && origem->state() != QAbstractSocket::ConnectedState)
+            perderBalanca();
     });
     return socket;
 }
@@ -237,14 +275,20 @@ void DispositivosEstacao::criarListaBalancas()
         n.avisos.atencao(tr("ATENÇÃO! Não existem balanças parametrizadas. Por favor verifique."));
 }
 
-bool DispositivosEstacao::escreverBalanca(const QByteArray&)
+bool DispositivosEstacao::escreverBalanca(const QByteArray& bytes)
 {
-    return false;
+    QIODevice* dispositivo = nullptr;
+    if (ComPortBalanca && ComPortBalanca->isOpen())
+        dispositivo = ComPortBalanca;
+    else if (ssClientBalanca && ssClientBalanca->state() == QAbstractSocket::ConnectedState)
+        dispositivo = ssClientBalanca;
+    return dispositivo && dispositivo->write(bytes) == bytes.size();
 }
 
 bool DispositivosEstacao::balancaConectada() const
 {
-    return false;
+    return (ComPortBalanca && ComPortBalanca->isOpen()) ||
+           (ssClientBalanca && ssClientBalanca->state() == QAbstractSocket::ConnectedState);
 }
 
 QObject* DispositivosEstacao::balancaDaLista(int indice) const
@@ -293,11 +337,15 @@ void DispositivosEstacao::conectarBalanca()
     const QSqlRecord linha = n.estado.balancas.balanca();
     QObject* objeto =
         linha.isEmpty() ? nullptr : balancaDaLista(linha.value(QStringLiteral("INDICE")).toInt());
+    // What is closed below is no longer the chosen scale: closing it is not losing it.
+    if (objeto != m_vigiada)
+        deixarDeVigiar();
 
     if (serial) {
         if (ssClientBalanca)
             fecharPorta(ssClientBalanca);
         ssClientBalanca = nullptr;
+        m_alvoSocket.clear();
         auto* port = qobject_cast<QSerialPort*>(objeto);
         // The scale left behind lets go of its port: nothing reads it any more.
         if (ComPortBalanca && ComPortBalanca != port)
@@ -311,7 +359,10 @@ void DispositivosEstacao::conectarBalanca()
         ComDataPacketBalanca.setDevice(port);
         configurarLinhaBalanca(*port, p);
         p.id_parametro_balanca_item = linha.value(colunaItem).toLongLong();
-        abrirPortaBalanca(port, p);
+        const bool aberta = abrirPortaBalanca(port, p);
+        vigiar(port);
+        if (aberta)
+            balancaDeVolta();
         // Looks for the scale elsewhere when the parameters ask for it; the port ends open where
         // it answered.
         detectarPortaSerial(n.db(), p, port);
@@ -322,17 +373,85 @@ void DispositivosEstacao::conectarBalanca()
         fecharPorta(ComPortBalanca);
     ComPortBalanca = nullptr;
     auto* socket = qobject_cast<QTcpSocket*>(objeto);
-    if (ssClientBalanca && ssClientBalanca != socket)
-        fecharPorta(ssClientBalanca);
+    if (ssClientBalanca != socket) {
+        if (ssClientBalanca)
+            fecharPorta(ssClientBalanca);
+        m_alvoSocket.clear();
+        m_quadrosSocket.clear();
+    }
     ssClientBalanca = socket;
     if (!socket) {
         qCWarning(lcDevices) << "no socket in the scale list for item" << itemEscolhido();
         return;
     }
+    // A socket stays on the scale it reached only while that is the chosen item's: a scale on
+    // another address or port gets a connection of its own, or the station would weigh (and
+    // send its requests to) a scale the combo does not show.
+    const QString alvo = p.balancaIP.trimmed() + u':' + QString::number(p.balancaIpPorta);
+    if (alvo != m_alvoSocket) {
+        deixarDeVigiar();
+        m_quadrosSocket.clear();
+    } else if (socket->state() != QAbstractSocket::UnconnectedState) {
+        vigiar(socket);
+        return;
+    }
+    m_alvoSocket = alvo;
     // Connected in the background, and not checked: an absent scale neither holds up the
     // station nor warns here; the weight display shows it is missing.
-    if (socket->state() == QAbstractSocket::UnconnectedState)
-        abrirPortaBalanca(socket, p);
+    abrirPortaBalanca(socket, p);
+    vigiar(socket);
+}
+
+// ------------------------------------------------------------------------------ a lost scale
+
+void DispositivosEstacao::vigiar(QObject* dispositivo)
+{
+    if (dispositivo == m_vigiada)
+        return;
+    deixarDeVigiar();
+    m_vigiada = dispositivo;
+}
+
+void DispositivosEstacao::deixarDeVigiar()
+{
+    m_vigiada = nullptr;
+    m_perdida = false;
+    m_reconexao.stop();
+}
+
+void DispositivosEstacao::perderBalanca()
+{
+    // Half a frame of the scale that went away must not be completed by the next one's bytes.
+    ComDataPacketBalanca.clear();
+    m_quadrosSocket.clear();
+    if (!m_reconexao.isActive())
+        m_reconexao.start();
+    if (m_perdida)
+        return;
+    m_perdida = true;
+    emit balancaPerdida();
+}
+
+void DispositivosEstacao::balancaDeVolta()
+{
+    m_perdida = false;
+    m_reconexao.stop();
+}
+
+void DispositivosEstacao::tentarReconectar()
+{
+    const TParametrizacaoPeriferico& p = n.estado.balancas.parametroPeriferico;
+    if (auto* port = qobject_cast<QSerialPort*>(m_vigiada.data())) {
+        if (port->isOpen() || abrirPortaBalanca(port, p, true))
+            balancaDeVolta();
+    } else if (auto* socket = qobject_cast<QTcpSocket*>(m_vigiada.data())) {
+        if (socket->state() == QAbstractSocket::ConnectedState)
+            balancaDeVolta();
+        else // an opening of its own: the one before, if still under way, is cancelled
+            abrirPortaBalanca(socket, p, true);
+    } else {
+        m_reconexao.stop();
+    }
 }
 
 void DispositivosEstacao::configurarBalancaGenerica()
@@ -362,38 +481,24 @@ void DispositivosEstacao::abrirLeitorSerial()
         ComPortLeitor->setParity(QSerialPort::NoParity);
         ComPortLeitor->setStopBits(QSerialPort::OneStop);
         ComPortLeitor->setFlowControl(QSerialPort::NoFlowControl);
-        connectGuarded(ComPortLeitor.data(), &QIODevice::readyRead, this, [this] { lerLeitor(); });
     }
-    m_descartarNulos = false;
+    DataPacketLeitor.setDiscardNull(false);
     abrirPortaLeitor(ComPortLeitor, &DataPacketLeitor, p);
-    // The routine binds the framer to the port; the bytes go through lerLeitor instead, where a
-    // paused reader drops its null characters.
-    DataPacketLeitor.setDevice(nullptr);
-}
-
-void DispositivosEstacao::lerLeitor()
-{
-    if (!ComPortLeitor)
-        return;
-    QByteArray bytes = ComPortLeitor->readAll();
-    if (m_descartarNulos)
-        bytes.replace('\0', QByteArray());
-    DataPacketLeitor.feed(bytes);
 }
 
 void DispositivosEstacao::pausarLeitor()
 {
     if (n.estado.balancas.parametroPeriferico.TipoLeitor == QLatin1String("S") && ComPortLeitor &&
         ComPortLeitor->isOpen())
-        m_descartarNulos = true;
+        DataPacketLeitor.setDiscardNull(true);
 }
 
 void DispositivosEstacao::retomarLeitor()
 {
     if (n.estado.balancas.parametroPeriferico.TipoLeitor == QLatin1String("S") && ComPortLeitor &&
         ComPortLeitor->isOpen()) {
-        ComPortLeitor->clear(QSerialPort::AllDirections);
-        m_descartarNulos = false;
+        DataPacketLeitor.clearBuffers();
+        DataPacketLeitor.setDiscardNull(false);
     }
 }
 
@@ -402,13 +507,16 @@ void DispositivosEstacao::fecharLeitor()
     // Whatever the parameters say by now: a reader port that is open is this station's to close.
     if (ComPortLeitor)
         fecharPorta(ComPortLeitor);
-    m_descartarNulos = false;
+    DataPacketLeitor.setDiscardNull(false);
 }
 
 // ---------------------------------------------------------------------------------- closing
 
 void DispositivosEstacao::fecharTudo()
 {
+    deixarDeVigiar();
+    m_alvoSocket.clear();
+    m_quadrosSocket.clear();
     ComDataPacketBalanca.setDevice(nullptr);
     DataPacketLeitor.setDevice(nullptr);
     // Closing a port also ends its opening's pending steps: a delayed connection, a connection

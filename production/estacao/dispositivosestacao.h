@@ -10,8 +10,13 @@
 // FListaDeBalanca holds one port object per distinct port of the terminal's scale items (a serial
 // port for communication "S", a socket for "I"); qryBalanca's INDICE is its position there. The
 // chosen item's object is ComPortBalanca or ssClientBalanca; the other one is closed and null.
-// The reader's bytes reach DataPacketLeitor through this object, which drops the null characters
-// while the reader is paused.
+// The socket's text goes through a framer of its own with the scale's start and stop characters,
+// since a network stream cuts and joins frames anywhere. The reader's port feeds DataPacketLeitor,
+// which drops null characters while the reader is paused.
+//
+// The chosen scale is watched: its socket's disconnection or failed connection, or its serial
+// port's failure, is a lost scale (balancaPerdida, once per loss), and a silent opening is tried
+// every few seconds until it answers again, another scale is chosen or the ports are closed.
 
 #include "devices/framer.h"
 #include "devices/tbalanca.h"
@@ -19,6 +24,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <vector>
 
 class QSerialPort;
@@ -85,12 +91,22 @@ private:
     void aplicarDelimitadores(const TParametrizacaoPeriferico& p);
     QSerialPort* criarPortaBalanca(const TParametrizacaoPeriferico& p);
     QTcpSocket* criarSocketBalanca();
-    void lerLeitor();
+    // The chosen scale's device, whose loss counts from now on; another device starts afresh.
+    void vigiar(QObject* dispositivo);
+    void deixarDeVigiar();
+    void perderBalanca();
+    void balancaDeVolta();
+    void tentarReconectar();
 
     Nucleo& n;
     std::vector<QPointer<QObject>> FListaDeBalanca;
     bool m_listaCriada = false;
-    bool m_descartarNulos = false;
+    Framer m_quadrosSocket;
+    // host:port the chosen socket was last asked to connect to.
+    QString m_alvoSocket;
+    QPointer<QObject> m_vigiada;
+    bool m_perdida = false;
+    QTimer m_reconexao;
 };
 
 } // namespace zeran

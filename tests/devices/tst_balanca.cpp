@@ -2,6 +2,7 @@
 #include "devices/tbalanca.h"
 #include "tests/support/testsupport.h"
 
+#include <QBuffer>
 #include <QSignalSpy>
 
 using namespace zeran;
@@ -307,6 +308,38 @@ private slots:
         for (const QByteArray& c : chunks)
             f.feed(c);
         QCOMPARE(got, packets);
+    }
+
+    // A paused reader's null characters are dropped only while the switch is on; clearing the
+    // buffers forgets the unfinished message and what the device has not delivered yet.
+    void framerDiscardNullAndClear()
+    {
+        Framer f;
+        f.setStartString("#");
+        f.setStopString("\r");
+        QStringList got;
+        connect(&f, &Framer::packet, this, [&](const QString& p) { got << p; });
+        f.setDiscardNull(true);
+        f.feed(QByteArray("#1\0", 3));
+        f.feed(QByteArray(2, '\0'));
+        f.feed("2\r");
+        f.setDiscardNull(false);
+        f.feed(QByteArray("#3\0"
+                          "4\r",
+                          5));
+        QCOMPARE(got, (QStringList{"#12\r", QString("#3") + QChar(0) + QString("4\r")}));
+
+        QBuffer porta;
+        porta.setData("#5\r");
+        QVERIFY(porta.open(QIODevice::ReadOnly));
+        f.setDevice(&porta);
+        f.feed("#6");
+        f.clearBuffers();
+        QCOMPARE(f.pending(), 0);
+        QCOMPARE(porta.bytesAvailable(), 0);
+        f.feed("7\r#8\r");
+        QCOMPARE(got.size(), 3);
+        QCOMPARE(got.last(), QString("#8\r"));
     }
 
     void framerDropsEndlessNoise()

@@ -1,6 +1,7 @@
 // The station's devices: the scale list and its numbering, the scale combo, the choice of a
 // scale with its connection (a fake networked scale on loopback, a serial scale on a
-// pseudo-terminal), the serial reader, and the closing.
+// pseudo-terminal), frames over the network, two networked scales and the polled one's request,
+// a lost scale and its silent return, the serial reader, and the closing.
 
 #include "production/estacao/dispositivosestacao.h"
 #include "tests/production/estacao/estacaofixture.h"
@@ -98,6 +99,20 @@ class TestDispositivosEstacao : public QObject
                 " WHERE id_parametro_balanca = :E",
                 {{"P", int(porta)}, {"E", estacao}});
     }
+    // A networked item on loopback with the station's frame settings; prix: a polled scale.
+    void inserirRede(qlonglong id, int padrao, quint16 porta, int prix)
+    {
+        f->exec("INSERT INTO zeran_pcp.parametro_balanca_item (id_parametro_balanca_item,"
+                " id_parametro_balanca, id_balanca, descricao, padrao, comunicacao, ip, ip_porta,"
+                " protocolo_captura_peso, comando_leitura_balanca)"
+                " VALUES (:I, :E, 1, 'REDE', :PADRAO, 'I', '127.0.0.1', :P, :PRIX, 5)",
+                {{"I", id}, {"E", estacao}, {"PADRAO", padrao}, {"P", int(porta)}, {"PRIX", prix}});
+    }
+    void escolher(qlonglong item)
+    {
+        f->estado.tela.cmbBalanca.valor = item;
+        d->cmbBalancaClick();
+    }
     void inserirSerial(qlonglong id, int padrao, const QString& porta)
     {
         f->exec("INSERT INTO zeran_pcp.parametro_balanca_item (id_parametro_balanca_item,"
@@ -122,11 +137,16 @@ private slots:
         estacao = f->scalar("SELECT id_parametro_balanca FROM zeran_pcp.parametro_balanca"
                             " WHERE codigo_empresa = 1 AND estacao = 'ESTACAO01'")
                       .toLongLong();
-        itemDemo = f->scalar("SELECT id_parametro_balanca_item FROM"
-                             " zeran_pcp.parametro_balanca_item WHERE id_parametro_balanca = :E",
+        itemDemo = f->scalar("SELECT min(id_parametro_balanca_item) FROM"
+                             " zeran_pcp.parametro_balanca_item WHERE id_parametro_balanca = :E"
+                             " AND coalesce(padrao, 1) = 1",
                              {{"E", estacao}})
                        .toLongLong();
         QVERIFY(estacao > 0 && itemDemo > 0);
+        // The demo's other scales (a polled one) are left out: each test sets up its own.
+        f->exec("DELETE FROM zeran_pcp.parametro_balanca_item WHERE id_parametro_balanca = :E"
+                " AND id_parametro_balanca_item <> :I",
+                {{"E", estacao}, {"I", itemDemo}});
         d.emplace(f->nucleo);
     }
     void cleanup()
@@ -364,6 +384,192 @@ private slots:
         QTRY_COMPARE(balanca.conectados(), 1);
     }
 
+    // Text from the network reaches the station as whole frames whatever the reads cut or join,
+    // when the scale has start and stop characters; without them, each read as it came.
+    void quadrosEmRede_data()
+    {
+        QTest::addColumn<bool>("delimitado");
+        QTest::addColumn<QList<QByteArray>>("escritas");
+        QTest::addColumn<QStringList>("mensagens");
+        QTest::newRow("a frame split over two writes") << true
+                                                       << QList<QByteArray>{"lixo\x02"
+                                                                            "E00",
+                                                                            "12345\x03"}
+                                                       << QStringList{QString::fromLatin1(quadro)};
+        QTest::newRow("two frames in one write")
+            << true
+            << QList<QByteArray>{quadro + "\x02"
+                                          "I0000500\x03"
+                                          "\x02"
+                                          "E0"}
+            << QStringList{QString::fromLatin1(quadro), "\x02"
+                                                        "I0000500\x03"};
+        QTest::newRow("no start or stop: each read") << false
+                                                     << QList<QByteArray>{"\x02"
+                                                                          "E00",
+                                                                          "12345\x03"}
+                                                     << QStringList{"\x02"
+                                                                    "E00",
+                                                                    "12345\x03"};
+    }
+    void quadrosEmRede()
+    {
+        QFETCH(bool, delimitado);
+        QFETCH(QList<QByteArray>, escritas);
+        QFETCH(QStringList, mensagens);
+        BalancaFalsa balanca;
+        QVERIFY(balanca.ok());
+        apontarBalanca(balanca.porta());
+        if (!delimitado)
+            preparar({"UPDATE zeran_pcp.parametro_balanca_item SET inicio_string = 0,"
+                      " fim_string = 0 WHERE id_parametro_balanca = :E"});
+        QSignalSpy recebidas(&*d, &DispositivosEstacao::mensagemSocket);
+        abrir();
+        QTRY_VERIFY(d->balancaConectada());
+        for (const QByteArray& escrita : escritas) {
+            balanca.enviar(escrita);
+            QTest::qWait(150); // each write its own read
+        }
+        QTRY_COMPARE(recebidas.size(), mensagens.size());
+        QTest::qWait(100);
+        QStringList obtidas;
+        for (const QList<QVariant>& r : recebidas)
+            obtidas << r.at(0).toString();
+        QCOMPARE(obtidas, mensagens);
+    }
+
+    // Two networked scales: each item has a socket of its own, and the chosen one alone is
+    // connected, read and written to (the polled scale's request reaches its scale only). The
+    // default scale chosen again is connected again. A socket still connected to an address its
+    // item no longer names (the parameters edited while the station runs) moves when chosen.
+    void duasBalancasEmRede()
+    {
+        ScaleSimulator continua, consultada;
+        continua.setRate(0);
+        consultada.setFormat(ScaleSimulator::Format::Polled);
+        consultada.setPollCharacter('\x05');
+        consultada.setWeight(12.345, true);
+        QVERIFY(continua.listenTcp(QHostAddress::LocalHost, 0));
+        QVERIFY(consultada.listenTcp(QHostAddress::LocalHost, 0));
+        apontarBalanca(continua.tcpPort());
+        inserirRede(9001, 0, consultada.tcpPort(), 1);
+        QSignalSpy pedidosContinua(&continua, &ScaleSimulator::received);
+        QSignalSpy pedidosConsultada(&consultada, &ScaleSimulator::received);
+        QSignalSpy mensagens(&*d, &DispositivosEstacao::mensagemSocket);
+        QVERIFY(!d->escreverBalanca("\x05"));
+        abrir();
+        QCOMPARE(d->quantidadeBalancas(), 2);
+        QTRY_VERIFY(d->balancaConectada());
+        QVERIFY(d->escreverBalanca("\x05"));
+        QTRY_COMPARE(pedidosContinua.size(), 1);
+
+        QPointer<QTcpSocket> primeiro = d->ssClientBalanca;
+        escolher(9001);
+        QVERIFY(f->estado.balancas.prix());
+        QVERIFY(d->ssClientBalanca != primeiro);
+        QCOMPARE(primeiro->state(), QAbstractSocket::UnconnectedState);
+        QTRY_VERIFY(d->balancaConectada());
+        QVERIFY(d->escreverBalanca("\x05"));
+        QTRY_COMPARE(mensagens.size(), 1);
+        QCOMPARE(mensagens.at(0).at(0).toString(),
+                 QString::fromLatin1(consultada.frame(12.345, true)));
+        continua.sendRaw(quadro); // the scale left behind is not read
+        QTest::qWait(200);
+        QCOMPARE(mensagens.size(), 1);
+        QCOMPARE(pedidosConsultada.size(), 1);
+        QCOMPARE(pedidosContinua.size(), 1);
+
+        escolher(itemDemo);
+        QCOMPARE(d->ssClientBalanca.data(), primeiro.data());
+        QTRY_VERIFY(d->balancaConectada());
+        QVERIFY(d->escreverBalanca("\x05"));
+        QTRY_COMPARE(pedidosContinua.size(), 2);
+        QCOMPARE(pedidosConsultada.size(), 1);
+
+        apontarBalanca(consultada.tcpPort());
+        escolher(itemDemo);
+        QCOMPARE(d->ssClientBalanca.data(), primeiro.data());
+        QTRY_COMPARE(d->ssClientBalanca->peerPort(), consultada.tcpPort());
+        QTRY_VERIFY(d->balancaConectada());
+        QVERIFY(d->escreverBalanca("\x05"));
+        QTRY_COMPARE(pedidosConsultada.size(), 2);
+        QCOMPARE(pedidosContinua.size(), 2);
+        QVERIFY(f->prompts().seen().isEmpty());
+    }
+
+    // The networked scale goes away mid-stream: reported once however many attempts fail, no
+    // prompt, and its frames flow again once it listens on its port again, without anyone
+    // acting. A dropped connection is a loss of its own. Closing the ports ends the attempts.
+    void balancaEmRedePerdida()
+    {
+        ScaleSimulator sim;
+        sim.setRate(20);
+        QVERIFY(sim.listenTcp(QHostAddress::LocalHost, 0));
+        const quint16 porta = sim.tcpPort();
+        apontarBalanca(porta);
+        QSignalSpy perdas(&*d, &DispositivosEstacao::balancaPerdida);
+        QSignalSpy mensagens(&*d, &DispositivosEstacao::mensagemSocket);
+        abrir();
+        QTRY_VERIFY(mensagens.size() > 2);
+        QCOMPARE(perdas.size(), 0);
+
+        sim.shutdown();
+        QTRY_COMPARE(perdas.size(), 1);
+        QVERIFY(!d->balancaConectada());
+        QVERIFY(!d->escreverBalanca("\x05"));
+        QTest::qWait(3500); // an attempt, refused
+        QCOMPARE(perdas.size(), 1);
+
+        QVERIFY(sim.listenTcp(QHostAddress::LocalHost, porta));
+        mensagens.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(mensagens.size() > 2, 8000);
+        QVERIFY(d->balancaConectada());
+
+        sim.dropConnections();
+        QTRY_COMPARE(perdas.size(), 2);
+        mensagens.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(mensagens.size() > 2, 8000);
+        QCOMPARE(perdas.size(), 2);
+
+        sim.shutdown();
+        QTRY_COMPARE(perdas.size(), 3);
+        d->fecharTudo();
+        QVERIFY(sim.listenTcp(QHostAddress::LocalHost, porta));
+        QTest::qWait(3500);
+        QCOMPARE(sim.clientCount(), 0);
+        QVERIFY(!d->balancaConectada());
+        QVERIFY(f->prompts().seen().isEmpty());
+    }
+
+    // The serial scale's line closes under the station (its pseudo-terminal goes away): the loss
+    // is reported once, the port closed, and the attempts to open it again say nothing.
+    void balancaSerialPerdida()
+    {
+        ScaleSimulator sim;
+        sim.setRate(20);
+        const QString pty = sim.openPty();
+        if (pty.isEmpty())
+            QSKIP("no pseudo-terminal here");
+        preparar({"UPDATE zeran_pcp.parametro_balanca_item SET padrao = 0"
+                  " WHERE id_parametro_balanca = :E"});
+        inserirSerial(9001, 1, pty);
+        QSignalSpy perdas(&*d, &DispositivosEstacao::balancaPerdida);
+        QSignalSpy pacotes(&*d, &DispositivosEstacao::pacoteBalanca);
+        abrir();
+        QVERIFY(d->balancaConectada());
+        QTRY_VERIFY(pacotes.size() > 2);
+        QVERIFY(d->escreverBalanca("\x05"));
+
+        sim.shutdown();
+        QTRY_COMPARE(perdas.size(), 1);
+        QVERIFY(!d->ComPortBalanca->isOpen());
+        QVERIFY(!d->balancaConectada());
+        QVERIFY(!d->escreverBalanca("\x05"));
+        QTest::qWait(3500);
+        QCOMPARE(perdas.size(), 1);
+        QVERIFY(f->prompts().seen().isEmpty());
+    }
+
     // A serial scale on a pseudo-terminal: the component's 4800 7E2 where the parameters are
     // silent, framed messages with their delimiters; moving to the networked scale closes the
     // serial port, and back closes the socket.
@@ -476,7 +682,11 @@ private slots:
         sim.sendRaw(QByteArray("#4\0", 3) + "5\r");
         QTRY_COMPARE(codigos.size(), 2);
         QCOMPARE(codigos.at(1).at(0).toString(), QString("#45\r"));
+        // Resuming forgets what the paused reader left unfinished.
+        sim.sendRaw(QByteArray("#9\0", 3));
+        QTRY_COMPARE(d->DataPacketLeitor.pending(), 2);
         d->retomarLeitor();
+        QCOMPARE(d->DataPacketLeitor.pending(), 0);
         sim.sendRaw(QByteArray("#6\0", 3) + "7\r");
         QTRY_COMPARE(codigos.size(), 3);
         QCOMPARE(codigos.at(2).at(0).toString(), QString("#6") + QChar(0) + QString("7\r"));

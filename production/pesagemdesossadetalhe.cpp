@@ -994,12 +994,15 @@ void aplicarItens(QComboBox* c, const Exibicao& x)
         c->setCurrentIndex(i);
 }
 
-// True when a button's caption changed (its "&" letter may clash now).
+// True when a caption or a visibility changed (the "&" letters are shared out again).
 bool aplicar(QWidget* w, const Exibicao& x, bool bloqueada)
 {
     bool textoMudou = false;
-    if (w->isHidden() == x.visivel)
+    if (w->isHidden() == x.visivel) {
         w->setHidden(!x.visivel);
+        // A hidden control's letter is free for the next one.
+        textoMudou = true;
+    }
     const bool habilitado = x.habilitado && !bloqueada;
     if (w->isEnabled() != habilitado)
         w->setEnabled(habilitado);
@@ -1157,6 +1160,8 @@ void TF_PesagemDesossaDetalhe::aplicarAtalhos()
             ordem << b;
     QSet<QChar> tomadas;
     for (QAbstractButton* b : std::as_const(ordem)) {
+        // Only a control the operator can see holds its letter.
+        const bool ativo = b->isVisibleTo(this);
         QVariant original = b->property("zeranTexto");
         if (!original.isValid()) {
             original = b->text();
@@ -1165,7 +1170,7 @@ void TF_PesagemDesossaDetalhe::aplicarAtalhos()
         QString texto = original.toString();
         qsizetype pos = -1;
         const QChar letra = letraAtalho(texto, pos);
-        if (!letra.isNull()) {
+        if (!letra.isNull() && ativo) {
             if (tomadas.contains(letra))
                 texto.remove(pos, 1);
             else

@@ -164,6 +164,7 @@ private slots:
     {
         tela().NumEdit1.valor = 3.3;
         tela().Label8.definirTexto("25.000");
+        e().peso.bruto = 25;
         digitar(" 1001 ");
         QCOMPARE(f->prompts().texts(), QStringList());
         QVERIFY(!e().v_erro);

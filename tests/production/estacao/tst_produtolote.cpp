@@ -144,6 +144,7 @@ private slots:
         tela().pnlRecipienteIndustrial.mostrar(false);
         tela().NumEdit1.valor = 3.3;
         tela().edtTaraGancheira.valor = 0.0;
+        tela().edtTaraGancheira.mostrar(false); // the opening leaves the hook unchecked
         tela().Label8.definirTexto("0.0");
         tela().SpeedButton10.definirFonte(QT_TRANSLATE_NOOP("zeran::Tela", "F1-&Abrir"));
         tela().SpeedButton10.habilitar(false);

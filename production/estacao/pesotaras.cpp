@@ -182,9 +182,7 @@ void PesoTaras::aplicarGancheira(bool manterTara)
     // so no hook tare is left behind a box that says there is no hook.
     if (e.modo.lendoEtiquetasQuarteio) {
         recusarGancheira();
-        e.peso.alterandoGancheira = true;
         t.cbGancheira.marcado = !marcado;
-        e.peso.alterandoGancheira = false;
         return;
     }
     t.lblTaraGancho.mostrar(marcado);

@@ -211,17 +211,27 @@ ON CONFLICT (id_grupo) DO UPDATE SET descricao = excluded.descricao;
 INSERT INTO zeran_ven.linha (sequencial_linha, descricao, origem) VALUES (1, 'BOVINOS', 'D'), (2, 'TENDAL', 'T')
 ON CONFLICT (sequencial_linha) DO UPDATE SET descricao = excluded.descricao, origem = excluded.origem;
 
+-- The deboning raw materials (1001, 3001, 3003) hang on a hook of 0.600 kg from a balancim of
+-- 1.800 kg; the industrial raw material (2001) is weighed in recipients, on rods of 0.250 kg each.
 INSERT INTO zeran_ven.produto (sequencial_produto, codigo_produto, descricao, codigo_material, codigo_almoxarifado,
                                id_grupo, sequencial_linha, forma_movimentacao, peso_bruto, dias_validade,
                                codigo_unidade_medida, tipo_peca, embalagem_individual, embalagem_coletiva,
-                               imprimir_etiqueta_producao)
-VALUES (1, '1001', 'DIANTEIRO BOVINO DESOSSA', 1001, 10, 1, 1, NULL, 10.000, 30, 'KG', NULL, 0.000, 0.000, 1),
-       (2, '1002', 'PALETA BOVINA', 1002, 10, 1, 1, NULL, 8.000, 30, 'KG', NULL, 0.050, 0.800, 1),
-       (3, '1003', 'ACÉM BOVINO', 1003, 10, 1, 1, NULL, 6.000, 30, 'KG', NULL, 0.050, 0.800, 1),
-       (4, '3001', 'TRASEIRO BOVINO', 1004, 10, 1, 2, NULL, 60.000, 10, 'KG', 1, 0.000, 0.000, 0),
-       (5, '3003', 'DIANTEIRO BOVINO', 1005, 10, 1, 2, NULL, 50.000, 10, 'KG', 3, 0.000, 0.000, 0),
-       (6, '2001', 'CARNE SUÍNA INDUSTRIAL', 2001, 10, 2, 1, NULL, 20.000, 60, 'KG', NULL, 0.000, 0.000, 0),
-       (7, '2002', 'LINGUIÇA TOSCANA', 2002, 10, 2, 1, NULL, 5.000, 45, 'KG', NULL, 0.020, 0.500, 1)
+                               imprimir_etiqueta_producao, tara_gancheira, tara_balancim,
+                               utiliza_recipiente_industrial, tara_vara)
+VALUES (1, '1001', 'DIANTEIRO BOVINO DESOSSA', 1001, 10, 1, 1, NULL, 10.000, 30, 'KG', NULL, 0.000, 0.000, 1,
+        0.600, 1.800, 0, 0.000),
+       (2, '1002', 'PALETA BOVINA', 1002, 10, 1, 1, NULL, 8.000, 30, 'KG', NULL, 0.050, 0.800, 1,
+        0.000, 0.000, 0, 0.000),
+       (3, '1003', 'ACÉM BOVINO', 1003, 10, 1, 1, NULL, 6.000, 30, 'KG', NULL, 0.050, 0.800, 1,
+        0.000, 0.000, 0, 0.000),
+       (4, '3001', 'TRASEIRO BOVINO', 1004, 10, 1, 2, NULL, 60.000, 10, 'KG', 1, 0.000, 0.000, 0,
+        0.600, 1.800, 0, 0.000),
+       (5, '3003', 'DIANTEIRO BOVINO', 1005, 10, 1, 2, NULL, 50.000, 10, 'KG', 3, 0.000, 0.000, 0,
+        0.600, 1.800, 0, 0.000),
+       (6, '2001', 'CARNE SUÍNA INDUSTRIAL', 2001, 10, 2, 1, NULL, 20.000, 60, 'KG', NULL, 0.000, 0.000, 0,
+        0.000, 0.000, 1, 0.250),
+       (7, '2002', 'LINGUIÇA TOSCANA', 2002, 10, 2, 1, NULL, 5.000, 45, 'KG', NULL, 0.020, 0.500, 1,
+        0.000, 0.000, 0, 0.000)
 ON CONFLICT (sequencial_produto) DO UPDATE SET codigo_produto = excluded.codigo_produto,
     descricao = excluded.descricao, codigo_material = excluded.codigo_material,
     codigo_almoxarifado = excluded.codigo_almoxarifado, id_grupo = excluded.id_grupo,
@@ -229,7 +239,9 @@ ON CONFLICT (sequencial_produto) DO UPDATE SET codigo_produto = excluded.codigo_
     peso_bruto = excluded.peso_bruto, dias_validade = excluded.dias_validade,
     codigo_unidade_medida = excluded.codigo_unidade_medida, tipo_peca = excluded.tipo_peca,
     embalagem_individual = excluded.embalagem_individual, embalagem_coletiva = excluded.embalagem_coletiva,
-    imprimir_etiqueta_producao = excluded.imprimir_etiqueta_producao;
+    imprimir_etiqueta_producao = excluded.imprimir_etiqueta_producao,
+    tara_gancheira = excluded.tara_gancheira, tara_balancim = excluded.tara_balancim,
+    utiliza_recipiente_industrial = excluded.utiliza_recipiente_industrial, tara_vara = excluded.tara_vara;
 
 INSERT INTO zeran_ven.produto_pcp (sequencial_produto, id_idioma, descricao) VALUES
     (2, 3, 'BEEF SHOULDER'), (3, 3, 'BEEF CHUCK')
@@ -382,7 +394,7 @@ ON CONFLICT DO NOTHING;
 INSERT INTO zeran_pcp.procedencia (id_procedencia, descricao) VALUES (1, 'ABATE PRÓPRIO'), (2, 'TERCEIROS')
 ON CONFLICT (id_procedencia) DO UPDATE SET descricao = excluded.descricao;
 INSERT INTO zeran_pcp.recipiente_industrial (id_recipiente_industrial, codigo, descricao, peso) VALUES
-    (1, 'CX01', 'CAIXA PLÁSTICA', 1.500)
+    (1, 'CX01', 'CAIXA PLÁSTICA', 1.500), (2, 'CX02', 'CAIXA METÁLICA', 2.400)
 ON CONFLICT (id_recipiente_industrial) DO UPDATE SET codigo = excluded.codigo, descricao = excluded.descricao,
     peso = excluded.peso;
 

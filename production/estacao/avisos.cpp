@@ -41,6 +41,12 @@ void Avisos::erro(const QString& texto)
     ask({PromptKind::Error, tr("Erro"), texto, QMessageBox::Ok, QMessageBox::Ok, nullptr});
 }
 
+void Avisos::informacao(const QString& texto)
+{
+    preparar();
+    inform(tr("Informação"), texto);
+}
+
 void Avisos::atencao(const QString& texto)
 {
     preparar();

@@ -27,6 +27,8 @@ public:
     void recusar(const QString& texto, int tamanhoFonte);
     // The standard error box.
     void erro(const QString& texto);
+    // An information box titled "Informação".
+    void informacao(const QString& texto);
     // A warning box titled "Atenção".
     void atencao(const QString& texto);
     // A command whose work comes with a later version ("<comando> ainda não está disponível…");

@@ -10,6 +10,7 @@
 #include "production/estacao/nucleo.h"
 
 #include <QString>
+#include <QVariant>
 
 namespace zeran {
 
@@ -57,6 +58,14 @@ public:
     void carregarUltimoRecipiente();
 
 private:
+    // cbGancheiraClick; manterTara: F8 set the hook tare already (and may have announced it).
+    void aplicarGancheira(bool manterTara);
+    void recusarGancheira();
+    // Q_RecipienteIndustrial's row of a recipient id (-1 none), and the combo's current recipient
+    // (the chosen one while it is listed, else the first).
+    int indiceRecipiente(const QVariant& id) const;
+    QVariant recipienteAtual() const;
+
     Nucleo& n;
 };
 

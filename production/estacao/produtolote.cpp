@@ -399,10 +399,9 @@ void ProdutoLote::aplicarProduto(const QSqlRecord& registro)
         tarasDoProduto(registro);
 
     const double tara = m_pesoTaras.taraTotal();
-    const double liquido = e.tela.Label8.texto.toDouble() - tara;
-    e.tela.Label19.definirTexto(QStringLiteral("-") + formatoPeso(tara));
-    e.tela.Label22.definirTexto(formatoPeso(liquido));
-    e.tela.Edit2.valor = liquido;
+    m_pesoTaras.mostrarTara(tara);
+    m_pesoTaras.exibirLiquido();
+    e.tela.Edit2.valor = e.peso.bruto - tara;
 
     const int modo = e.formaEntrada();
     if (e.produto.id_parametro_lote > 0 && (modo == feBalanca || modo == feManual)) {

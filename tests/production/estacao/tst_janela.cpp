@@ -204,6 +204,8 @@ private slots:
         const auto letras = [&janela] {
             QMultiHash<QChar, QString> usadas;
             for (QAbstractButton* b : janela.findChildren<QAbstractButton*>()) {
+                if (!b->isVisibleTo(&janela))
+                    continue;
                 const QString t = b->text();
                 for (qsizetype i = 0; i + 1 < t.size(); ++i) {
                     if (t[i] == u'&' && t[i + 1] != u'&') {

@@ -144,6 +144,7 @@ private slots:
         tela().pnlRecipienteIndustrial.mostrar(false);
         tela().NumEdit1.valor = 3.3;
         tela().edtTaraGancheira.valor = 0.0;
+        tela().edtTaraGancheira.mostrar(false); // the opening leaves the hook unchecked
         tela().Label8.definirTexto("0.0");
         tela().SpeedButton10.definirFonte(QT_TRANSLATE_NOOP("zeran::Tela", "F1-&Abrir"));
         tela().SpeedButton10.habilitar(false);
@@ -164,6 +165,7 @@ private slots:
     {
         tela().NumEdit1.valor = 3.3;
         tela().Label8.definirTexto("25.000");
+        e().peso.bruto = 25;
         digitar(" 1001 ");
         QCOMPARE(f->prompts().texts(), QStringList());
         QVERIFY(!e().v_erro);

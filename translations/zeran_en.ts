@@ -654,6 +654,17 @@ Do you want to overwrite the existing file?</translation>
     </message>
 </context>
 <context>
+    <name>zeran::AquisicaoPeso</name>
+    <message>
+        <source>Erro na Rotina de Pesagem Genérica. Erro:</source>
+        <translation>Error in the Generic Weighing Routine. Error:</translation>
+    </message>
+    <message>
+        <source>É Necessário abrir a pesagem! </source>
+        <translation>The weighing must be opened! </translation>
+    </message>
+</context>
+<context>
     <name>zeran::Avisos</name>
     <message>
         <source>Erro</source>
@@ -663,12 +674,121 @@ Do you want to overwrite the existing file?</translation>
         <source>Atenção</source>
         <translation>Warning</translation>
     </message>
+    <message>
+        <source>Informação</source>
+        <translation>Information</translation>
+    </message>
+</context>
+<context>
+    <name>zeran::Confirmacao</name>
+    <message>
+        <source>A confirmação da pesagem</source>
+        <translation>The weighing confirmation</translation>
+    </message>
 </context>
 <context>
     <name>zeran::DispositivosEstacao</name>
     <message>
         <source>ATENÇÃO! Não existem balanças parametrizadas. Por favor verifique.</source>
         <translation>ATTENTION! No scales are configured. Please check.</translation>
+    </message>
+</context>
+<context>
+    <name>zeran::ModosEstacao</name>
+    <message>
+        <source>. É necessário configurar a porta da Balança em Parâmetros de Produção!!</source>
+        <translation>. The Scale port must be configured in Production Parameters!!</translation>
+    </message>
+    <message>
+        <source>. É necessário configurar o IP da Balança em Parâmetros de Produção!!</source>
+        <translation>. The Scale IP must be configured in Production Parameters!!</translation>
+    </message>
+    <message>
+        <source>. É necessário configurar a porta do Leitor em Parâmetros de Produção!!</source>
+        <translation>. The Reader port must be configured in Production Parameters!!</translation>
+    </message>
+    <message>
+        <source>Terminal: </source>
+        <translation>Terminal: </translation>
+    </message>
+    <message>
+        <source>Não é possível abrir Pesagem! Lote de Matéria-Prima já encerrado! </source>
+        <translation>Cannot open the Weighing! Raw Material Lot already closed! </translation>
+    </message>
+    <message>
+        <source>A Ordem de Produção %1 não foi iniciada pelo Controle de Produção! </source>
+        <translation>Production Order %1 was not started by Production Control! </translation>
+    </message>
+    <message>
+        <source>Ordem de Produção não encontrada na Entrada Produção!</source>
+        <translation>Production Order not found in Production Entry!</translation>
+    </message>
+    <message>
+        <source>O estorno de etiquetas</source>
+        <translation>The label reversal</translation>
+    </message>
+    <message>
+        <source>O estorno da última pesagem</source>
+        <translation>The reversal of the last weighing</translation>
+    </message>
+    <message>
+        <source>Entrada da Desossa - Código de Barras</source>
+        <translation>Deboning Entry - Barcode</translation>
+    </message>
+    <message>
+        <source>Código de Barras:</source>
+        <translation>Barcode:</translation>
+    </message>
+    <message>
+        <source>A leitura de etiquetas</source>
+        <translation>Label reading</translation>
+    </message>
+    <message>
+        <source>O controle de paradas da produção</source>
+        <translation>The production stop control</translation>
+    </message>
+    <message>
+        <source>A impressora da estação</source>
+        <translation>The station printer</translation>
+    </message>
+    <message>
+        <source>A seleção de pacotes GRF</source>
+        <translation>The GRF package selection</translation>
+    </message>
+</context>
+<context>
+    <name>zeran::PesoTaras</name>
+    <message>
+        <source>Valor da tara carretilha não pode ser menor que zero!</source>
+        <translation>The trolley tare cannot be less than zero!</translation>
+    </message>
+    <message>
+        <source>Valor da tara gancheira não pode ser menor que zero!</source>
+        <translation>The hook tare cannot be less than zero!</translation>
+    </message>
+    <message>
+        <source>Está iniciado a leitura de Etiquetas da Rastreabilidade!<byte value="xd"/>Termine esse processo para poder alterar a gancheira!</source>
+        <translation>Traceability Label reading is in progress!<byte value="xd"/>Finish it before changing the hook!</translation>
+    </message>
+    <message>
+        <source>A tara da Gancheira foi fixada nos parâmetros com o valor atual de acordo com o produto informado!</source>
+        <translation>The Hook tare was fixed in the parameters with the current value for the product entered!</translation>
+    </message>
+    <message>
+        <source>A tara da Gancheira foi fixada nos parâmetros com o valor atual!</source>
+        <translation>The Hook tare was fixed in the parameters with the current value!</translation>
+    </message>
+    <message>
+        <source>A tara da Carretilha foi fixada nos parâmetros com o valor atual!</source>
+        <translation>The Trolley tare was fixed in the parameters with the current value!</translation>
+    </message>
+    <message>
+        <source>É Necessário informar o produto!</source>
+        <translation>The product must be entered!</translation>
+    </message>
+    <message>
+        <source>Produto não possui tara balancim cadastrada!</source>
+        <translation>The product has no balancim tare registered!</translation>
     </message>
 </context>
 <context>
@@ -952,6 +1072,14 @@ Do you want to overwrite the existing file?</translation>
         <source>pç</source>
         <translation>pcs</translation>
     </message>
+    <message>
+        <source>Tara Recipiente</source>
+        <translation>Container Tare</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
 </context>
 <context>
     <name>zeran::Tela</name>
@@ -966,6 +1094,18 @@ Do you want to overwrite the existing file?</translation>
     <message>
         <source>Aguardando Pesagem</source>
         <translation>Awaiting Weighing</translation>
+    </message>
+    <message>
+        <source>Sem comunicação com a balança</source>
+        <translation>No communication with the scale</translation>
+    </message>
+    <message>
+        <source>F1-&amp;Abrir</source>
+        <translation>F1-&amp;Open</translation>
+    </message>
+    <message>
+        <source>F1-E&amp;ncerrar</source>
+        <translation>F1-C&amp;lose</translation>
     </message>
 </context>
 </TS>

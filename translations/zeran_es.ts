@@ -654,6 +654,17 @@ Deseja sobrescrever o arquivo existente?</source>
     </message>
 </context>
 <context>
+    <name>zeran::AquisicaoPeso</name>
+    <message>
+        <source>Erro na Rotina de Pesagem Genérica. Erro:</source>
+        <translation>Error en la Rutina de Pesaje Genérica. Error:</translation>
+    </message>
+    <message>
+        <source>É Necessário abrir a pesagem! </source>
+        <translation>¡Es Necesario abrir el pesaje! </translation>
+    </message>
+</context>
+<context>
     <name>zeran::Avisos</name>
     <message>
         <source>Erro</source>
@@ -663,12 +674,121 @@ Deseja sobrescrever o arquivo existente?</source>
         <source>Atenção</source>
         <translation>Atención</translation>
     </message>
+    <message>
+        <source>Informação</source>
+        <translation>Información</translation>
+    </message>
+</context>
+<context>
+    <name>zeran::Confirmacao</name>
+    <message>
+        <source>A confirmação da pesagem</source>
+        <translation>La confirmación del pesaje</translation>
+    </message>
 </context>
 <context>
     <name>zeran::DispositivosEstacao</name>
     <message>
         <source>ATENÇÃO! Não existem balanças parametrizadas. Por favor verifique.</source>
         <translation>¡ATENCIÓN! No existen balanzas configuradas. Por favor verifique.</translation>
+    </message>
+</context>
+<context>
+    <name>zeran::ModosEstacao</name>
+    <message>
+        <source>. É necessário configurar a porta da Balança em Parâmetros de Produção!!</source>
+        <translation>. ¡¡Es necesario configurar el puerto de la Balanza en Parámetros de Producción!!</translation>
+    </message>
+    <message>
+        <source>. É necessário configurar o IP da Balança em Parâmetros de Produção!!</source>
+        <translation>. ¡¡Es necesario configurar la IP de la Balanza en Parámetros de Producción!!</translation>
+    </message>
+    <message>
+        <source>. É necessário configurar a porta do Leitor em Parâmetros de Produção!!</source>
+        <translation>. ¡¡Es necesario configurar el puerto del Lector en Parámetros de Producción!!</translation>
+    </message>
+    <message>
+        <source>Terminal: </source>
+        <translation>Terminal: </translation>
+    </message>
+    <message>
+        <source>Não é possível abrir Pesagem! Lote de Matéria-Prima já encerrado! </source>
+        <translation>¡No es posible abrir el Pesaje! ¡Lote de Materia Prima ya cerrado! </translation>
+    </message>
+    <message>
+        <source>A Ordem de Produção %1 não foi iniciada pelo Controle de Produção! </source>
+        <translation>¡La Orden de Producción %1 no fue iniciada por el Control de Producción! </translation>
+    </message>
+    <message>
+        <source>Ordem de Produção não encontrada na Entrada Produção!</source>
+        <translation>¡Orden de Producción no encontrada en la Entrada de Producción!</translation>
+    </message>
+    <message>
+        <source>O estorno de etiquetas</source>
+        <translation>La anulación de etiquetas</translation>
+    </message>
+    <message>
+        <source>O estorno da última pesagem</source>
+        <translation>La anulación del último pesaje</translation>
+    </message>
+    <message>
+        <source>Entrada da Desossa - Código de Barras</source>
+        <translation>Entrada del Deshuesado - Código de Barras</translation>
+    </message>
+    <message>
+        <source>Código de Barras:</source>
+        <translation>Código de Barras:</translation>
+    </message>
+    <message>
+        <source>A leitura de etiquetas</source>
+        <translation>La lectura de etiquetas</translation>
+    </message>
+    <message>
+        <source>O controle de paradas da produção</source>
+        <translation>El control de paradas de producción</translation>
+    </message>
+    <message>
+        <source>A impressora da estação</source>
+        <translation>La impresora de la estación</translation>
+    </message>
+    <message>
+        <source>A seleção de pacotes GRF</source>
+        <translation>La selección de paquetes GRF</translation>
+    </message>
+</context>
+<context>
+    <name>zeran::PesoTaras</name>
+    <message>
+        <source>Valor da tara carretilha não pode ser menor que zero!</source>
+        <translation>¡El valor de la tara del carro no puede ser menor que cero!</translation>
+    </message>
+    <message>
+        <source>Valor da tara gancheira não pode ser menor que zero!</source>
+        <translation>¡El valor de la tara del gancho no puede ser menor que cero!</translation>
+    </message>
+    <message>
+        <source>Está iniciado a leitura de Etiquetas da Rastreabilidade!<byte value="xd"/>Termine esse processo para poder alterar a gancheira!</source>
+        <translation>¡Está iniciada la lectura de Etiquetas de Trazabilidad!<byte value="xd"/>¡Termine ese proceso para poder cambiar el gancho!</translation>
+    </message>
+    <message>
+        <source>A tara da Gancheira foi fixada nos parâmetros com o valor atual de acordo com o produto informado!</source>
+        <translation>¡La tara del Gancho fue fijada en los parámetros con el valor actual según el producto informado!</translation>
+    </message>
+    <message>
+        <source>A tara da Gancheira foi fixada nos parâmetros com o valor atual!</source>
+        <translation>¡La tara del Gancho fue fijada en los parámetros con el valor actual!</translation>
+    </message>
+    <message>
+        <source>A tara da Carretilha foi fixada nos parâmetros com o valor atual!</source>
+        <translation>¡La tara del Carro fue fijada en los parámetros con el valor actual!</translation>
+    </message>
+    <message>
+        <source>É Necessário informar o produto!</source>
+        <translation>¡Es Necesario informar el producto!</translation>
+    </message>
+    <message>
+        <source>Produto não possui tara balancim cadastrada!</source>
+        <translation>¡El producto no tiene tara de balancín registrada!</translation>
     </message>
 </context>
 <context>
@@ -952,6 +1072,14 @@ Deseja sobrescrever o arquivo existente?</source>
         <source>pç</source>
         <translation>pz</translation>
     </message>
+    <message>
+        <source>Tara Recipiente</source>
+        <translation>Tara Recipiente</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
 </context>
 <context>
     <name>zeran::Tela</name>
@@ -966,6 +1094,18 @@ Deseja sobrescrever o arquivo existente?</source>
     <message>
         <source>Aguardando Pesagem</source>
         <translation>Esperando Pesaje</translation>
+    </message>
+    <message>
+        <source>Sem comunicação com a balança</source>
+        <translation>Sin comunicación con la balanza</translation>
+    </message>
+    <message>
+        <source>F1-&amp;Abrir</source>
+        <translation>F1-&amp;Abrir</translation>
+    </message>
+    <message>
+        <source>F1-E&amp;ncerrar</source>
+        <translation>F1-&amp;Cerrar</translation>
     </message>
 </context>
 </TS>

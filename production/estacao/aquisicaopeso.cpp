@@ -466,15 +466,31 @@ void AquisicaoPeso::agendarConfirmacao(bool peloPacote)
     if (m_confirmacaoAgendada)
         return;
     m_confirmacaoAgendada = true;
+    m_agendadaPeloPacote = peloPacote;
+    m_agendadaCancelada = false;
     QTimer::singleShot(0, this, [this, peloPacote] {
         guarded([this, peloPacote] {
             m_confirmacaoAgendada = false;
+            // F5 came first and confirmed this load already.
+            if (m_agendadaCancelada) {
+                m_agendadaCancelada = false;
+                liberarRetidas();
+                return;
+            }
             Cliques::chamar(peloPacote ? n.cliques.B_ConfirmaClickBalanca
                                        : n.cliques.B_ConfirmaClick);
             emit alterado();
             liberarRetidas();
         });
     });
+}
+
+void AquisicaoPeso::confirmacaoIniciada()
+{
+    // The automatic confirmation of a load the operator confirms by hand does not follow it; a
+    // polled scale's answer still runs its own.
+    if (m_confirmacaoAgendada && !m_agendadaPeloPacote)
+        m_agendadaCancelada = true;
 }
 
 // -------------------------------------------------------------------------------- polled scale

@@ -61,6 +61,9 @@ public:
     // contador := 0, nPeso1 := 1, nPeso2 := 2, nPeso3 := 3.
     void reiniciarEstabilidade();
 
+    // A confirmation starts (any sender): an automatic one still waiting to start is dropped.
+    void confirmacaoIniciada();
+
     // Messages held while a prompt was open or a confirmation ran: the newest is read now.
     void liberarRetidas();
 
@@ -104,6 +107,8 @@ private:
     QTimer m_timerFila;
     QElapsedTimer m_relogio;
     bool m_confirmacaoAgendada = false;
+    bool m_agendadaPeloPacote = false;
+    bool m_agendadaCancelada = false;
     bool m_erroMostrado = false;
     // The fixed routine's brand settings, read once from the list's scale parameters.
     bool m_fixos = false;

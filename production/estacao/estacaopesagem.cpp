@@ -31,6 +31,7 @@ void EstacaoPesagem::confirmar(bool peloPacote)
     if (estado.modo.confirmando)
         return;
     estado.modo.confirmando = true;
+    aquisicao.confirmacaoIniciada();
     struct Fim
     {
         EstacaoPesagem* e;

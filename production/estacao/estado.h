@@ -216,8 +216,9 @@ struct EstadoModo
     bool Pesando = false;
     bool Nova_Pesagem = false;
     bool PermiteGravar = false;
-    // A key closed the weighing on screen (caption and switch) and left Pesando as it was:
-    // readings are handled as a closed weighing's until the weighing is opened again.
+    // A key closed the weighing on screen (caption and switch) and left Pesando (true) as it was:
+    // readings are handled as a closed weighing's until the weighing is opened again. F1's
+    // opening clears it; so must every flow that opens the weighing by setting Pesando itself.
     bool fechadaPorTecla = false;
     // The lot is closed or the order was not started by production control: every input stays
     // disabled (B_Sair aside) until the station is closed and opened again.

@@ -341,7 +341,10 @@ void ModosEstacao::fecharPesagemExibida()
 {
     m_aquisicao.ligar(false);
     legendaF1(false);
-    n.estado.modo.fechadaPorTecla = true;
+    // Only an open weighing needs the flag: a closed one reads nothing anyway, and a flow that
+    // opens it later by setting Pesando must not find a stale flag from the opening's F8.
+    if (n.estado.modo.Pesando)
+        n.estado.modo.fechadaPorTecla = true;
 }
 
 void ModosEstacao::SpeedButton9Click()

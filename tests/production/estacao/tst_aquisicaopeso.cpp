@@ -769,6 +769,26 @@ private slots:
         QTRY_COMPARE(f->prompts().seen().size(), 3);
     }
 
+    // F5 pressed after the load was taken but before its automatic confirmation started: one
+    // confirmation of that load, not two.
+    void f5AntesDaAutomatica()
+    {
+        if (!f->ok())
+            return;
+        montar(QStringLiteral("TOLEDO"));
+        s().tela.CheckBox1.marcado = true;
+        f->prompts().answer(kNaoDisponivel, QMessageBox::Ok);
+        enviar(12, true);
+        enviar(12, true);
+        QCOMPARE(s().tela.Edit2.valor.toDouble(), 12.0);
+        e->cliques.B_ConfirmaClick();
+        QCOMPARE(f->prompts().seen().size(), 1);
+        girar();
+        QTest::qWait(20);
+        girar();
+        QCOMPARE(f->prompts().seen().size(), 1);
+    }
+
     // Any message over the station holds the frames; when it closes only the newest is read.
     void quadrosDuranteMensagem()
     {

@@ -547,10 +547,10 @@ private slots:
                             << "" << false << true;
         QTest::newRow("F7") << int(Qt::Key_F7) << sem << "Edit2"
                             << "" << false << false;
-        QTest::newRow("F8") << int(Qt::Key_F8) << sem << ""
-                            << "" << false << false;
-        QTest::newRow("F9") << int(Qt::Key_F9) << sem << ""
-                            << "" << false << false;
+        QTest::newRow("F8") << int(Qt::Key_F8) << sem << "SpinGancheira"
+                            << "" << false << true;
+        QTest::newRow("F9") << int(Qt::Key_F9) << sem << "NumEdit1"
+                            << "" << false << true;
         QTest::newRow("F10") << int(Qt::Key_F10) << sem << ""
                              << "" << true << false;
         QTest::newRow("Alt+F10") << int(Qt::Key_F10) << int(Qt::AltModifier) << ""

@@ -588,6 +588,7 @@ private slots:
             tela().b_parar.mostrar(true);
             tela().CheckBox2.mostrar(true);
             tela().CheckBox2.marcado = false;
+            tela().cbGancheira.marcado = false; // F8 checks it every round
             tela().foco.clear();
             chamadas.clear();
             if (aviso)

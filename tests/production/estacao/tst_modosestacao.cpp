@@ -368,7 +368,11 @@ private slots:
     {
         abrir();
         mudarModo(feBalanca);
+        // The hook checked by the operator takes the product's trolley tare as its tare.
+        e().peso.vTaraCarretilha = 0.6;
         tela().cbGancheira.marcado = true;
+        s->pesoTaras.cbGancheiraClick();
+        QCOMPARE(tela().edtTaraGancheira.valor.toDouble(), 0.6);
         bool marcadoAoRodar = true;
         s->cliques.cbGancheiraClick = [&] {
             chamadas << "cbGancheiraClick";
@@ -379,6 +383,7 @@ private slots:
         mudarModo(feManual);
         QCOMPARE(chamadas.count("cbGancheiraClick"), 1);
         QCOMPARE(marcadoAoRodar, false);
+        QCOMPARE(tela().edtTaraGancheira.valor.toDouble(), 0.0);
         mudarModo(feBalanca);
         QCOMPARE(tela().cbGancheira.marcado, false);
         QCOMPARE(chamadas.count("cbGancheiraClick"), 1);
@@ -395,6 +400,25 @@ private slots:
 
     // F1 opens and closes with its captions and colours, the switch and Pesando; disabled, it
     // does nothing.
+    // A mode change (whose last step shows the recipient's tare) keeps the total tare in the
+    // weight taken: 12.000 gross less the trolley's 3.3 is 8.700, not 12.000.
+    void taraMantidaAposMudancaDeModo()
+    {
+        abrir();
+        mudarModo(feBalanca);
+        tela().NumEdit1.valor = 3.3;
+        mudarModo(feManual);
+        mudarModo(feBalanca);
+        QCOMPARE(e().peso.taraExibida, 3.3);
+        abrirPesagem();
+        tela().CheckBox1.marcado = false;
+        const QString estavel = QChar(2) + QStringLiteral("E0012000") + QChar(3);
+        s->aquisicao.ComDataPacketBalancaPacket(estavel);
+        s->aquisicao.ComDataPacketBalancaPacket(estavel);
+        QCOMPARE(e().peso.Peso_Gravar, 8.7);
+        QCOMPARE(tela().Edit2.valor.toDouble(), 8.7);
+    }
+
     void abrirEncerrar()
     {
         abrir();

@@ -970,10 +970,14 @@ void aplicarCor(QWidget* w, const Exibicao& x)
     QPalette p = w->palette();
     const QColor fonte = x.corFonte.isValid() ? x.corFonte : QPalette().color(texto);
     const QColor fundo = x.corFundo.isValid() ? x.corFundo : QPalette().color(QPalette::Base);
-    if (p.color(texto) == fonte && (!x.corFundo.isValid() || p.color(QPalette::Base) == fundo))
+    if (p.color(QPalette::Active, texto) == fonte &&
+        (!x.corFundo.isValid() || p.color(QPalette::Base) == fundo))
         return;
-    p.setColor(texto, fonte);
-    p.setColor(QPalette::Text, fonte);
+    // A disabled control keeps the style's grey: a red caption on a disabled F1 would look live.
+    for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(g, texto, fonte);
+        p.setColor(g, QPalette::Text, fonte);
+    }
     if (x.corFundo.isValid())
         p.setColor(QPalette::Base, fundo);
     w->setPalette(p);
@@ -1010,7 +1014,9 @@ bool aplicar(QWidget* w, const Exibicao& x, bool bloqueada)
     if (auto* num = qobject_cast<TNumEdit*>(w)) {
         if (num->isReadOnly() != somenteLeitura)
             num->setReadOnly(somenteLeitura);
-        if (x.valor.isValid() && !num->hasFocus() && num->Value() != x.valor.toDouble())
+        // What the operator is typing is not overwritten; a read-only weight follows the scale.
+        if (x.valor.isValid() && (!num->hasFocus() || num->isReadOnly()) &&
+            num->Value() != x.valor.toDouble())
             num->SetValue(x.valor.toDouble());
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         if (edit->isReadOnly() != somenteLeitura)

@@ -145,6 +145,8 @@ std::optional<QString> WidgetPrompter::text(const TextPrompt& prompt)
     dialog.setLabelText(prompt.label);
     dialog.setTextEchoMode(prompt.echo);
     dialog.setTextValue(prompt.text);
+    // Wide enough for its title on a window manager's frame, and for a barcode typed by hand.
+    dialog.setMinimumWidth(qMax(420, dialog.fontMetrics().horizontalAdvance(prompt.title) + 160));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();

@@ -23,6 +23,10 @@ AquisicaoPeso::AquisicaoPeso(Nucleo& nucleo, DispositivosEstacao& dispositivos,
     , m_pesoTaras(pesoTaras)
 {
     m_relogio.start();
+    // The lost-scale indication is this concern's: shown only while a scale is lost. Left at the
+    // state's default it would count as shown (an empty label on the weight panel) from the
+    // opening on, with the scale answering.
+    n.estado.tela.lblSemComunicacao.mostrar(false);
     m_timerFila.setSingleShot(true);
     connectGuarded(&m_timerFila, &QTimer::timeout, this, [this] { processarFila(); });
 }

@@ -195,11 +195,15 @@ QSerialPort* DispositivosEstacao::criarPortaBalanca(const TParametrizacaoPerifer
     configurarLinhaBalanca(*port, p);
     // A serial line that fails under the station (an adapter pulled out, a terminal closed) is a
     // lost scale when it is the chosen one. The port is closed at once: left open, a dead line
-    // reports its failure again at every turn of the event loop.
+    // reports its failure again at every turn of the event loop. A line hung up reads as the end
+    // of its data, which the port reports as a read error (a resource error only when the system
+    // says so): both are the line gone.
     const QPointer<QSerialPort> origem(port);
     connectGuarded(port, &QSerialPort::errorOccurred, this,
                    [this, origem](QSerialPort::SerialPortError erro) {
-                       if (erro != QSerialPort::ResourceError || !origem || origem != m_vigiada)
+                       const bool perdida =
+                           erro == QSerialPort::ResourceError || erro == QSerialPort::ReadError;
+                       if (!perdida || !origem || origem != m_vigiada)
                            return;
                        // Closing a dead line fails again (its settings cannot be restored):
                        // those failures are this loss, not another one. Nothing is flushed.

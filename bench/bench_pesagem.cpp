@@ -304,7 +304,12 @@ int main(int argc, char** argv)
 
         // One frame down one path; the time from its writing to done, in µs (negative: lost).
         int indice = 0;
-        std::vector<double> pinturasUs; // Label22's own paint, for the station's frames
+        std::vector<double> pinturasUs;    // Label22's own paint, for the station's frames
+        std::vector<double> renderizadoUs; // the frame written to the state rendered on the labels
+        qint64 renderizadoEm = 0;
+        // Connected after the window's own renderer: the labels hold the new text here.
+        QObject::connect(&janela.estacao(), &EstacaoPesagem::alterado, &janela,
+                         [&] { renderizadoEm = agoraNs(); });
         const auto medir = [&](bool estacao) {
             // A new weight every frame (three decimals, as the frame carries it).
             const double kg = 10.0 + double(++indice) / 1000.0;
@@ -322,8 +327,10 @@ int main(int argc, char** argv)
             limite.stop();
             if (!pronto)
                 return -1.0;
-            if (estacao)
+            if (estacao) {
                 pinturasUs.push_back(double(pinturas.pintadoEm - pinturas.pintando) / 1000.0);
+                renderizadoUs.push_back(double(renderizadoEm - escrito.load()) / 1000.0);
+            }
             const qint64 fim = estacao ? pinturas.pintadoEm : lidoEm;
             return double(fim - escrito.load()) / 1000.0;
         };
@@ -344,6 +351,7 @@ int main(int argc, char** argv)
             int perdidosNus = 0, perdidosEstacao = 0;
             const StatementClock antes = statementClock();
             pinturasUs.clear();
+            renderizadoUs.clear();
             for (int i = 0; i < quadros; ++i) {
                 const double a = medir(false);
                 const double b = medir(true);
@@ -361,6 +369,9 @@ int main(int argc, char** argv)
             std::printf(
                 "%-34s %6.0f us %6.0f us %6.0f us %6d   (goal: median < 2000, p99 < 5000)\n",
                 "frame -> net painted (Label22)", e.mediana, e.p99, e.maximo, e.perdidos);
+            const Percentis r = percentis(renderizadoUs, 0);
+            std::printf("%-34s %6.0f us %6.0f us %6.0f us\n", "  of which to the labels' text",
+                        r.mediana, r.p99, r.maximo);
             const Percentis p = percentis(pinturasUs, 0);
             std::printf("%-34s %6.0f us %6.0f us %6.0f us\n", "  of which Label22's own paint",
                         p.mediana, p.p99, p.maximo);

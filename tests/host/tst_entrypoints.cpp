@@ -110,7 +110,7 @@ private slots:
                 dentro = !promptOpen();
                 prompts().answer("ainda não está disponível", QMessageBox::Ok,
                                  [&] { sobMensagem = promptOpen(); });
-                estacao->SpeedButton9->click();
+                estacao->btnEstornarEtiquetas->click();
                 if (sair)
                     LibExit();
                 else

@@ -315,6 +315,11 @@ void DispositivosEstacao::cmbBalancaClick()
             configurarBalancaGenerica();
         conectarBalanca();
     }
+    exibirProtocolo();
+}
+
+void DispositivosEstacao::exibirProtocolo()
+{
     // How a weight is taken depends on the scale's protocol, not on whether it has a port.
     Tela& tela = n.estado.tela;
     if (n.estado.balancas.prix()) {

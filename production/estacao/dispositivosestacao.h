@@ -53,6 +53,9 @@ public:
     void cmbBalancaClick();
     void conectarBalanca();
     void configurarBalancaGenerica();
+    // The chosen scale's way of weighing on screen: a polled scale shows "Aguardando Pesagem ..."
+    // and offers no automatic confirmation.
+    void exibirProtocolo();
 
     void fecharLeitor(); // the reader port, when TipoLeitor is "S"
     void fecharTudo();   // every port and socket; pending timed steps cancelled

@@ -212,6 +212,9 @@ bool ModosEstacao::modoBalancaOuManual(int modo)
                     m_dispositivos.configurarBalancaGenerica();
                 m_dispositivos.conectarBalanca();
             }
+            // The screen follows the scale the station now weighs with: a polled scale chosen
+            // before would otherwise leave its waiting text over a continuous one.
+            m_dispositivos.exibirProtocolo();
         }
         e.modo.Pesando = false;
     }

@@ -484,10 +484,13 @@ private slots:
         const int pid = Query(t->session(), "select pg_backend_pid()").scalar().toInt();
         Query fim(t->db(), "select pg_terminate_backend(:pid)");
         fim.bind("pid", pid).exec();
-        QTRY_VERIFY(Query(t->db(), "select count(*) from pg_stat_activity "
-                                   "where usename = 'operador' and backend_type = 'client backend'")
-                        .scalar()
-                        .toInt() == 0);
+        // A loaded server takes its time to end a backend.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            Query(t->db(), "select count(*) from pg_stat_activity "
+                           "where usename = 'operador' and backend_type = 'client backend'")
+                    .scalar()
+                    .toInt() == 0,
+            20000);
 
         // One clear message, in our words, for the action the loss took.
         if (acao == "closing")

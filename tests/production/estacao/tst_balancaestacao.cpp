@@ -370,9 +370,9 @@ private slots:
         QVERIFY(!e().balancas.prix());
         QTRY_VERIFY(s->dispositivos.balancaConectada());
         QCOMPARE(s->dispositivos.ssClientBalanca->peerPort(), continua.tcpPort());
+        // The screen follows it: no waiting text over a continuous scale.
+        QVERIFY(!tela().lblAguardandoPesagem.visivel);
         // Its frames are weighed again: a load placed on it once the weighing is open is taken.
-        // (The automatic confirmation stays as the polled scale's choice left it: the mode
-        // change moves the list, it does not click the combo again.)
         QVERIFY(tecla(Qt::Key_F1));
         continua.setWeight(0, true);
         QTRY_COMPARE(tela().Label8.texto, QString("0.000"));

@@ -329,7 +329,7 @@ private slots:
         const int pid =
             Query(f->biblioteca().session(), "select pg_backend_pid()").scalar().toInt();
         Query(f->biblioteca().db(), "select pg_terminate_backend(:pid)").bind("pid", pid).exec();
-        QTRY_COMPARE(conexoesDoOperador(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(conexoesDoOperador(), 0, 20000);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("statement failed"));
         janela.Edit3->setText("1001");
         janela.estacao().estado.tela.Edit3.definirTexto("1001");

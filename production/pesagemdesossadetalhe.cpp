@@ -55,6 +55,8 @@ QString pesoTotal(const QVariant& v)
     return v.isNull() ? QString() : formatFloat(QStringLiteral("##,###,##0.00"), v.toDouble());
 }
 
+void ajustarBarraTeclas(QWidget* barra, const QFont& base);
+
 // The on/off switch of the weighing: a check box painted as a sliding switch, readable from afar.
 class Interruptor : public QCheckBox
 {
@@ -76,6 +78,23 @@ protected:
         const QRectF knob(on ? r.right() - d - 3 : r.left() + 3, r.top() + 3, d, d);
         p.setBrush(Qt::white);
         p.drawEllipse(knob);
+    }
+};
+
+// A description that does not fit ends in "…" instead of being cut in the middle of a letter,
+// so the operator sees there is more of it.
+class RotuloElidido : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QRect r = contentsRect();
+        const QString t = fontMetrics().elidedText(text(), Qt::ElideRight, r.width());
+        style()->drawItemText(&p, r, int(alignment()), palette(), isEnabled(), t, foregroundRole());
     }
 };
 
@@ -288,6 +307,8 @@ TF_PesagemDesossaDetalhe::TF_PesagemDesossaDetalhe(const ContextoEstacao& contex
     , m_estacao(std::make_unique<EstacaoPesagem>(contexto))
 {
     setObjectName(QStringLiteral("F_PesagemDesossaDetalhe"));
+    // The scale's loss is announced only once it happens: a healthy station shows no notice.
+    m_estacao->estado.tela.lblSemComunicacao.mostrar(false);
     construir();
     conectar();
     m_estacao->abertura.FormCreate();
@@ -385,6 +406,7 @@ void TF_PesagemDesossaDetalhe::construir()
     raiz->addLayout(linhaOrdem);
 
     auto* meio = new QHBoxLayout;
+    meio->setObjectName(QStringLiteral("meio"));
     raiz->addLayout(meio, 0);
 
     // Left: what is being entered.
@@ -398,7 +420,7 @@ void TF_PesagemDesossaDetalhe::construir()
     SpeedButton1 = criar<QToolButton>(area, "SpeedButton1");
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
     SpeedButton1->setText(QStringLiteral("…"));
-    Label13 = rotulo(area, "Label13");
+    Label13 = criar<RotuloElidido>(area, "Label13");
     Label13->setFont(negrito);
     // Long descriptions are cut, never widen the window beyond the screen.
     Label13->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -408,7 +430,7 @@ void TF_PesagemDesossaDetalhe::construir()
     SpeedButton12 = criar<QToolButton>(area, "SpeedButton12");
     SpeedButton12->setFocusPolicy(Qt::NoFocus);
     SpeedButton12->setText(QStringLiteral("…"));
-    Label16 = rotulo(area, "Label16");
+    Label16 = criar<RotuloElidido>(area, "Label16");
     Label16->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     produto->addWidget(lblProduto, 0, 0);
     produto->addWidget(Edit3, 0, 1);
@@ -475,10 +497,13 @@ void TF_PesagemDesossaDetalhe::construir()
     cmbRecipienteIndustrial = criar<QComboBox>(pnlRecipienteIndustrial, "cmbRecipienteIndustrial");
     edtVaras = numero(pnlRecipienteIndustrial, "edtVaras", 0);
     GroupBox2 = criar<QGroupBox>(pnlRecipienteIndustrial, "GroupBox2");
-    ri->addWidget(rotulo(pnlRecipienteIndustrial, "lblRecipiente"), 0, 0);
-    ri->addWidget(cmbRecipienteIndustrial, 1, 0);
-    ri->addWidget(rotulo(pnlRecipienteIndustrial, "lblVaras"), 0, 1);
-    ri->addWidget(edtVaras, 1, 1);
+    // The captions sit on their fields, however tall the totals beside them make the rows.
+    ri->addWidget(rotulo(pnlRecipienteIndustrial, "lblRecipiente"), 0, 0, Qt::AlignBottom);
+    ri->addWidget(cmbRecipienteIndustrial, 1, 0, Qt::AlignTop);
+    ri->addWidget(rotulo(pnlRecipienteIndustrial, "lblVaras"), 0, 1, Qt::AlignBottom);
+    ri->addWidget(edtVaras, 1, 1, Qt::AlignTop);
+    ri->setColumnStretch(0, 3);
+    ri->setColumnStretch(1, 1);
     auto* g2 = new QGridLayout(GroupBox2);
     g2->setContentsMargins(6, 2, 6, 2);
     g2->addWidget(rotulo(GroupBox2, "lblCarrinho"), 0, 0);
@@ -487,6 +512,10 @@ void TF_PesagemDesossaDetalhe::construir()
     g2->addWidget(criar<QLabel>(GroupBox2, "lblTaraVara"), 1, 1);
     g2->addWidget(rotulo(GroupBox2, "lblTotalRecipiente"), 2, 0);
     g2->addWidget(criar<QLabel>(GroupBox2, "lblTaraTotalRecipiente"), 2, 1);
+    for (const char* nome : {"lblTaraCarrinho", "lblTaraVara", "lblTaraTotalRecipiente"})
+        GroupBox2->findChild<QLabel*>(QString::fromLatin1(nome))
+            ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    GroupBox2->findChild<QLabel*>(QStringLiteral("lblTaraTotalRecipiente"))->setFont(negrito);
     ri->addWidget(GroupBox2, 0, 2, 2, 1);
     taras->addWidget(pnlRecipienteIndustrial);
     esquerda->addWidget(Panel3);
@@ -554,7 +583,8 @@ void TF_PesagemDesossaDetalhe::construir()
 
     Panel9 = painel(area, "Panel9");
     Panel9->setStyleSheet(QStringLiteral(
-        "#Panel9 { background: #101820; border-radius: 6px; } #Panel9 QLabel { color: #f0f0f0; }"));
+        "#Panel9 { background: #101820; border-radius: 6px; } #Panel9 QLabel { color: #f0f0f0; } "
+        "#Panel9 QLabel:disabled { color: #5f6b78; }"));
     auto* pg = new QGridLayout(Panel9);
     pg->setContentsMargins(12, 6, 12, 6);
     Label8 = rotulo(Panel9, "Label8");
@@ -567,6 +597,7 @@ void TF_PesagemDesossaDetalhe::construir()
     auto* lblLiquido = rotulo(Panel9, "lblLiquido");
     lblAguardandoPesagem = rotulo(Panel9, "lblAguardandoPesagem");
     lblAguardandoPesagem->setStyleSheet(QStringLiteral("color: #ffd54f;"));
+    lblAguardandoPesagem->setAlignment(Qt::AlignCenter);
     pg->addWidget(lblBruto, 0, 0);
     pg->addWidget(Label8, 0, 1);
     pg->addWidget(lblTara, 1, 0);
@@ -577,8 +608,9 @@ void TF_PesagemDesossaDetalhe::construir()
     // A lost scale says so where the weight is read, in place of the weight.
     auto* lblSemComunicacao = rotulo(Panel9, "lblSemComunicacao");
     lblSemComunicacao->setAlignment(Qt::AlignCenter);
+    lblSemComunicacao->setWordWrap(true);
     lblSemComunicacao->setStyleSheet(
-        QStringLiteral("color: #101820; background: #ff8a65; border-radius: 4px; padding: 4px;"));
+        QStringLiteral("color: #ffffff; background: #c62828; border-radius: 6px; padding: 6px;"));
     lblSemComunicacao->hide();
     pg->addWidget(lblSemComunicacao, 4, 0, 1, 2);
     pg->setColumnStretch(1, 1);
@@ -639,6 +671,9 @@ void TF_PesagemDesossaDetalhe::construir()
     DBGrid1->verticalHeader()->hide();
     DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     DBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // The label column's long title is shown whole, not cut at both ends.
+    DBGrid1->horizontalHeader()->setSectionResizeMode(int(ModeloPrincipal::colunas().size()) - 1,
+                                                      QHeaderView::ResizeToContents);
     raiz->addWidget(DBGrid1, 2);
 
     // The F-key bar.
@@ -1072,8 +1107,10 @@ void TF_PesagemDesossaDetalhe::renderizar()
     });
     if (bloqueada)
         aplicarBloqueio();
-    if (m_textosMudaram)
+    if (m_textosMudaram) {
         aplicarAtalhos();
+        ajustarBarraTeclas(ToolBar2, font());
+    }
 
     // The entry modes: the index and the items an operator may not choose.
     const int indice = e.formaEntrada();
@@ -1149,6 +1186,44 @@ void botoesEmOrdem(QLayout* layout, QList<QAbstractButton*>& saida)
     }
 }
 
+// The F-key bar shares the window's width among the buttons on show; their captions take the
+// largest bold size up to a point over the window's that fits every one of them, so none is cut
+// on a narrow screen.
+void ajustarBarraTeclas(QWidget* barra, const QFont& base)
+{
+    QList<QAbstractButton*> botoes;
+    int partes = 0;
+    for (QWidget* w : barra->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!w->isVisibleTo(barra->window()))
+            continue;
+        ++partes;
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            botoes << b;
+        else
+            botoes << w->findChildren<QAbstractButton*>();
+    }
+    if (partes == 0)
+        return;
+    const int espaco = barra->layout() ? barra->layout()->spacing() : 0;
+    const int largura = barra->window()->width() - 12;
+    // The style's frame and margins around a tool button's text.
+    const int livre = (largura - (partes - 1) * espaco) / partes - 16;
+    QFont f = base;
+    f.setBold(true);
+    for (int tamanho = base.pointSize() + 1; tamanho >= 7; --tamanho) {
+        f.setPointSize(tamanho);
+        const QFontMetrics m(f);
+        int maior = 0;
+        for (const QAbstractButton* b : std::as_const(botoes))
+            maior = qMax(maior, m.horizontalAdvance(QString(b->text()).remove(u'&')));
+        if (maior <= livre)
+            break;
+    }
+    for (QAbstractButton* b : std::as_const(botoes))
+        if (b->font() != f)
+            b->setFont(f);
+}
+
 } // namespace
 
 void TF_PesagemDesossaDetalhe::aplicarAtalhos()
@@ -1206,9 +1281,24 @@ void TF_PesagemDesossaDetalhe::ajustarFontes()
     Label19->setFont(bruto);
     QFont legenda = font();
     legenda.setPixelSize(qBound(16, h / 40, 30));
-    for (const char* nome : {"lblBruto", "lblTara", "lblLiquido", "lblAguardandoPesagem"})
+    for (const char* nome : {"lblBruto", "lblTara", "lblLiquido"})
         if (QWidget* w = m_componentes.value(QString::fromLatin1(nome)))
             w->setFont(legenda);
+    // Waiting for the polled scale and a lost scale are read from afar like the weights.
+    QFont aviso = font();
+    aviso.setBold(true);
+    aviso.setPixelSize(qBound(20, h / 24, 46));
+    for (const char* nome : {"lblAguardandoPesagem", "lblSemComunicacao"})
+        if (QWidget* w = m_componentes.value(QString::fromLatin1(nome)))
+            w->setFont(aviso);
+    // On a narrow screen the entry side takes half: the weight still fits its panel, and the
+    // product's description is not cut.
+    if (auto* meio = clientArea()->findChild<QBoxLayout*>(QStringLiteral("meio"))) {
+        const bool estreita = width() < 1600;
+        meio->setStretch(0, estreita ? 1 : 5);
+        meio->setStretch(1, estreita ? 1 : 7);
+    }
+    ajustarBarraTeclas(ToolBar2, font());
 }
 
 void TF_PesagemDesossaDetalhe::resizeEvent(QResizeEvent* event)

@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace zeran {
 
@@ -590,8 +591,15 @@ void TF_PesagemDesossaDetalhe::construir()
     Label8 = rotulo(Panel9, "Label8");
     Label19 = rotulo(Panel9, "Label19");
     Label22 = rotulo(Panel9, "Label22");
-    for (QLabel* l : {Label8, Label19, Label22})
+    for (QLabel* l : {Label8, Label19, Label22}) {
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // The weights change up to 20 times a second: labels that paint their own background
+        // repaint alone, not the panel and the window behind them.
+        QPalette fundo = l->palette();
+        fundo.setColor(QPalette::Window, QColor(0x10, 0x18, 0x20));
+        l->setPalette(fundo);
+        l->setAutoFillBackground(true);
+    }
     auto* lblBruto = rotulo(Panel9, "lblBruto");
     auto* lblTara = rotulo(Panel9, "lblTara");
     auto* lblLiquido = rotulo(Panel9, "lblLiquido");
@@ -992,8 +1000,10 @@ void aplicarCor(QWidget* w, const Exibicao& x)
 {
     if (auto* label = qobject_cast<QLabel*>(w)) {
         // A label on a styled panel takes its colour from a style sheet, not from its palette.
-        const QString css =
-            x.corFonte.isValid() ? QStringLiteral("color: %1;").arg(x.corFonte.name()) : QString();
+        QString css;
+        if (x.corFonte.isValid())
+            css = QStringLiteral("QLabel { color: %1; } QLabel:disabled { color: #5f6b78; }")
+                      .arg(x.corFonte.name());
         if (label->property("zeranCor").toString() != css) {
             label->setProperty("zeranCor", css);
             label->setStyleSheet(css);
@@ -1050,8 +1060,10 @@ bool aplicar(QWidget* w, const Exibicao& x, bool bloqueada)
         if (num->isReadOnly() != somenteLeitura)
             num->setReadOnly(somenteLeitura);
         // What the operator is typing is not overwritten; a read-only weight follows the scale.
+        // Compared as shown: a weight of more decimals than the edit's would be set again (and
+        // the window laid out again) at every frame.
         if (x.valor.isValid() && (!num->hasFocus() || num->isReadOnly()) &&
-            num->Value() != x.valor.toDouble())
+            std::abs(num->Value() - x.valor.toDouble()) >= 0.5 * std::pow(10.0, -num->Decimals()))
             num->SetValue(x.valor.toDouble());
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         if (edit->isReadOnly() != somenteLeitura)

@@ -326,10 +326,15 @@ void DispositivosEstacao::exibirProtocolo()
         tela.lblAguardandoPesagem.mostrar(true);
         tela.CheckBox1.marcado = false;
         tela.CheckBox1.mostrar(false);
-    } else if (n.estado.ordem.direito("permitir_pesagem_desossa_aut")) {
-        tela.CheckBox1.mostrar(true);
-        tela.CheckBox1.marcado = true;
+        // F5 or a click asks the scale for its weight: the button stays usable.
+        tela.B_Confirma.habilitar(true);
+    } else {
+        // Whatever the user's rights, a continuous scale is not waited for.
         tela.lblAguardandoPesagem.mostrar(false);
+        if (n.estado.ordem.direito("permitir_pesagem_desossa_aut")) {
+            tela.CheckBox1.mostrar(true);
+            tela.CheckBox1.marcado = true;
+        }
     }
 }
 

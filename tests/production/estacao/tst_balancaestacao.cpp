@@ -356,6 +356,9 @@ private slots:
         tela().cmbBalanca.valor = itemConsultado;
         Cliques::chamar(s->cliques.cmbBalancaClick);
         QVERIFY(e().balancas.prix());
+        // A click asks it as F5 does.
+        QVERIFY(tela().B_Confirma.habilitado);
+        QVERIFY(tela().lblAguardandoPesagem.visivel);
         QTRY_VERIFY(s->dispositivos.balancaConectada());
         QCOMPARE(s->dispositivos.ssClientBalanca->peerPort(), consultada.tcpPort());
         f->prompts().answer(kNaoDisponivel, QMessageBox::Ok);

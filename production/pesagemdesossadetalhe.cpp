@@ -881,7 +881,7 @@ void TF_PesagemDesossaDetalhe::FormShow()
     // A station locked down while it opened (closed lot, order not started) stays on screen with
     // its inputs disabled, so the operator reads why; only the way out works.
     m_aberta = ok || m_estacao->estado.modo.bloqueada;
-    if (!ok)
+    if (!m_aberta)
         fechar();
 }
 
@@ -971,8 +971,14 @@ QString TF_PesagemDesossaDetalhe::componenteComFoco() const
 
 bool TF_PesagemDesossaDetalhe::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Edit3 && event->type() == QEvent::FocusIn && m_aberta && !m_renderizando)
-        agir([this] { m_estacao->modos.Edit3Enter(); });
+    if (watched == Edit3 && event->type() == QEvent::FocusIn && m_aberta) {
+        // The focus a handler asked for is given while rendering: entering runs after it.
+        if (m_renderizando)
+            QTimer::singleShot(0, this,
+                               [this] { agir([this] { m_estacao->modos.Edit3Enter(); }); });
+        else
+            agir([this] { m_estacao->modos.Edit3Enter(); });
+    }
     return TCF_PesagemDesossaDetalhe::eventFilter(watched, event);
 }
 

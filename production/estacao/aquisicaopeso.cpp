@@ -115,6 +115,36 @@ void AquisicaoPeso::ssClientBalancaError()
     emit alterado();
 }
 
+void AquisicaoPeso::balancaReconectada()
+{
+    Estado& e = n.estado;
+    if (!e.peso.semComunicacao)
+        return;
+    // The panel shows weights again and the arming rules resume (the station stays disarmed
+    // until the load is taken off).
+    e.peso.semComunicacao = false;
+    e.tela.lblSemComunicacao.mostrar(false);
+    e.tela.Label8.definirTexto(formatoPeso(0));
+    e.tela.Label8.corFonte = QColor();
+    m_pesoTaras.exibirTaraTotal();
+    e.tela.Label22.corFonte = corInvalido;
+    emit alterado();
+}
+
+void AquisicaoPeso::balancaTrocada()
+{
+    Estado& e = n.estado;
+    // Nothing the scale left behind is read with the next one's parser.
+    m_fila.clear();
+    m_retida.reset();
+    m_timerFila.stop();
+    // A request left unanswered closed the readings (Pesando): the weighing is as F1 shows it.
+    if (e.peso.pedidoPrix) {
+        e.peso.pedidoPrix = false;
+        e.modo.Pesando = pesagemAberta();
+    }
+}
+
 qint64 AquisicaoPeso::agora() const
 {
     return relogio ? relogio() : m_relogio.elapsed();
@@ -123,17 +153,8 @@ qint64 AquisicaoPeso::agora() const
 void AquisicaoPeso::chegou(const QString& texto, bool doPacote)
 {
     Estado& e = n.estado;
-    if (e.peso.semComunicacao) {
-        // The scale is back: the panel shows weights again and the arming rules resume (the
-        // station stays disarmed until the load is taken off).
-        e.peso.semComunicacao = false;
-        e.tela.lblSemComunicacao.mostrar(false);
-        e.tela.Label8.definirTexto(formatoPeso(0));
-        e.tela.Label8.corFonte = QColor();
-        m_pesoTaras.exibirTaraTotal();
-        e.tela.Label22.corFonte = corInvalido;
-        emit alterado();
-    }
+    if (e.peso.semComunicacao)
+        balancaReconectada();
     Mensagem m{texto, agora(), doPacote};
     const bool generica = e.balancas.parametroPeriferico.TipoRotinaBalanca == QLatin1String("G");
     const int espera = generica ? e.balancas.parametroPeriferico.TempoEspera : 0;
@@ -186,6 +207,11 @@ void AquisicaoPeso::entregar(const Mensagem& m)
 
 void AquisicaoPeso::liberarRetidas()
 {
+    if (m_confirmacaoAgendada) {
+        dispararConfirmacao();
+        if (m_confirmacaoAgendada)
+            return;
+    }
     if (!m_retida || reter())
         return;
     const Mensagem m = *m_retida;
@@ -304,12 +330,14 @@ void AquisicaoPeso::LeituraFixa(const QString& Str, bool resposta)
         habilitarConfirmaSemPeso();
         reiniciarEstabilidade();
         e.modo.Nova_Pesagem = true;
+        e.peso.automaticaIniciada = false;
         e.peso.Linha.clear();
         return;
     }
     if (q < 1) {
         reiniciarEstabilidade();
         e.modo.Nova_Pesagem = true;
+        e.peso.automaticaIniciada = false;
         habilitarConfirmaSemPeso();
     }
     if (q > 0) {
@@ -364,8 +392,11 @@ void AquisicaoPeso::LeituraGenerica(const QString& vString, bool resposta)
             const double liquido =
                 bruto - (t.NumEdit1.valor.toDouble() + t.edtTaraGancheira.valor.toDouble() +
                          t.edtTaraBalancim.valor.toDouble());
-            if (!e.modo.Nova_Pesagem && liquido <= e.produto.PesoMinimoBalanca)
-                e.modo.Nova_Pesagem = true;
+            if (liquido <= e.produto.PesoMinimoBalanca) {
+                e.peso.automaticaIniciada = false;
+                if (!e.modo.Nova_Pesagem)
+                    e.modo.Nova_Pesagem = true;
+            }
             return;
         }
 
@@ -392,8 +423,11 @@ void AquisicaoPeso::LeituraGenerica(const QString& vString, bool resposta)
             e.tela.Label22.definirTexto(formatoPeso(liquido));
             e.tela.Label22.corFonte =
                 bruto >= e.produto.PesoMinimoBalanca ? corInstavel : corInvalido;
-            if (!e.modo.Nova_Pesagem && (liquido <= 1 || liquido <= e.produto.PesoMinimoBalanca))
-                e.modo.Nova_Pesagem = true;
+            if (liquido <= 1 || liquido <= e.produto.PesoMinimoBalanca) {
+                e.peso.automaticaIniciada = false;
+                if (!e.modo.Nova_Pesagem)
+                    e.modo.Nova_Pesagem = true;
+            }
             habilitarConfirmaSemPeso();
         }
     } catch (const std::exception& erro) {
@@ -453,10 +487,13 @@ void AquisicaoPeso::pesoTomado()
     t.Edit2.valor = e.peso.Peso_Gravar;
     t.B_Confirma.habilitar(true);
     if (t.CheckBox1.visivel && t.CheckBox1.marcado) {
-        // Not inside the port's event: the confirmation starts once this message is read, and
-        // this load is not confirmed again by itself until the station re-arms.
-        e.modo.Nova_Pesagem = false;
-        agendarConfirmacao(false);
+        // Not inside the port's event: the confirmation starts once this message is read. This
+        // load is not confirmed again by itself until the load is taken off; the arming itself
+        // is the confirmation's to end.
+        if (!e.peso.automaticaIniciada) {
+            e.peso.automaticaIniciada = true;
+            agendarConfirmacao(false);
+        }
     } else if (modoLeitor(e.formaEntrada()) && t.CheckBox2.marcado &&
                e.balancas.parametroPeriferico.TipoLeitor == QLatin1String("L")) {
         e.leitura.leitor_usb = true;
@@ -472,21 +509,28 @@ void AquisicaoPeso::agendarConfirmacao(bool peloPacote)
     m_confirmacaoAgendada = true;
     m_agendadaPeloPacote = peloPacote;
     m_agendadaCancelada = false;
-    QTimer::singleShot(0, this, [this, peloPacote] {
-        guarded([this, peloPacote] {
-            m_confirmacaoAgendada = false;
-            // F5 came first and confirmed this load already.
-            if (m_agendadaCancelada) {
-                m_agendadaCancelada = false;
-                liberarRetidas();
-                return;
-            }
-            Cliques::chamar(peloPacote ? n.cliques.B_ConfirmaClickBalanca
-                                       : n.cliques.B_ConfirmaClick);
-            emit alterado();
-            liberarRetidas();
-        });
-    });
+    QTimer::singleShot(0, this, [this] { guarded([this] { dispararConfirmacao(); }); });
+}
+
+void AquisicaoPeso::dispararConfirmacao()
+{
+    if (!m_confirmacaoAgendada)
+        return;
+    // Never over a prompt or inside another confirmation: it waits for them to end (the prompts'
+    // closing and the confirmation's end read what was held, and start it).
+    if (promptOpen() || n.estado.modo.confirmando)
+        return;
+    m_confirmacaoAgendada = false;
+    // F5 came first and confirmed this load already.
+    if (m_agendadaCancelada) {
+        m_agendadaCancelada = false;
+        liberarRetidas();
+        return;
+    }
+    Cliques::chamar(m_agendadaPeloPacote ? n.cliques.B_ConfirmaClickBalanca
+                                         : n.cliques.B_ConfirmaClick);
+    emit alterado();
+    liberarRetidas();
 }
 
 void AquisicaoPeso::confirmacaoIniciada()
@@ -629,6 +673,7 @@ void AquisicaoPeso::ChkPesagemManualClick()
         b_LigaOn();
         t.Panel9.mostrar(true);
         e.modo.Pesando = true;
+        e.modo.fechadaPorTecla = false;
     }
 }
 

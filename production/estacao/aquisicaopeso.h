@@ -36,6 +36,9 @@ public:
     void ssClientBalancaRead(const QString& texto);
     // The scale's socket or port went away (the devices retry on their own).
     void ssClientBalancaError();
+    // The lost scale answers again; and another scale was chosen.
+    void balancaReconectada();
+    void balancaTrocada();
 
     void LeituraFixa(const QString& Str);
     void LeituraGenerica(const QString& vString);
@@ -94,6 +97,7 @@ private:
     void LeituraGenerica(const QString& vString, bool resposta);
     double ultimoPeso() const;
     void agendarConfirmacao(bool peloPacote);
+    void dispararConfirmacao();
     void pesoTomado();
     bool leituraFechada() const; // readings handled as a closed weighing's
     bool pesagemAberta() const;  // F1's caption is "F1-E&ncerrar"

@@ -181,6 +181,7 @@ void DispositivosEstacao::carregarParametrizacao()
         n.db(), n.codigoEmpresa(), n.contexto.NomeTerminal, itemEscolhido());
     aplicarDelimitadores(p);
     n.estado.balancas.parametroPeriferico = std::move(p);
+    emit balancaEscolhida();
 }
 
 QSerialPort* DispositivosEstacao::criarPortaBalanca(const TParametrizacaoPeriferico& p)
@@ -375,8 +376,12 @@ void DispositivosEstacao::conectarBalanca()
         p.id_parametro_balanca_item = linha.value(colunaItem).toLongLong();
         const bool aberta = abrirPortaBalanca(port, p);
         vigiar(port);
+        // A port that would not open (an adapter unplugged) is a lost scale too: the panel says
+        // so and the station keeps trying, silently, after the one warning.
         if (aberta)
             balancaDeVolta();
+        else
+            perderBalanca();
         // Looks for the scale elsewhere when the parameters ask for it; the port ends open where
         // it answered.
         detectarPortaSerial(n.db(), p, port);
@@ -448,8 +453,12 @@ void DispositivosEstacao::perderBalanca()
 
 void DispositivosEstacao::balancaDeVolta()
 {
+    const bool estavaPerdida = m_perdida;
     m_perdida = false;
     m_reconexao.stop();
+    // A polled scale sends nothing until asked: its connection alone says it is back.
+    if (estavaPerdida)
+        emit balancaReconectada();
 }
 
 void DispositivosEstacao::tentarReconectar()

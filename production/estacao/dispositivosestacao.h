@@ -86,6 +86,10 @@ signals:
     // The chosen scale's socket disconnected or its serial port failed. The devices try to
     // connect it again every few seconds, silently, until its messages flow.
     void balancaPerdida();
+    // The chosen scale answers again after a loss (connected or opened).
+    void balancaReconectada();
+    // The parameters of a (possibly other) scale were loaded: what the last one sent is stale.
+    void balancaEscolhida();
     void codigoLeitor(const QString& codigo); // a framed reader message
 
 private:

@@ -18,17 +18,24 @@ EstacaoPesagem::EstacaoPesagem(const ContextoEstacao& c, QObject* parent)
                    [this](const QString& m) { aquisicao.ssClientBalancaRead(m); });
     connectGuarded(&dispositivos, &DispositivosEstacao::balancaPerdida, this,
                    [this] { aquisicao.ssClientBalancaError(); });
+    connectGuarded(&dispositivos, &DispositivosEstacao::balancaReconectada, this,
+                   [this] { aquisicao.balancaReconectada(); });
+    connectGuarded(&dispositivos, &DispositivosEstacao::balancaEscolhida, this,
+                   [this] { aquisicao.balancaTrocada(); });
     connect(&aquisicao, &AquisicaoPeso::alterado, this, &EstacaoPesagem::alterado);
     connect(&dispositivos, &DispositivosEstacao::codigoLeitor, this, &EstacaoPesagem::alterado);
     // What came in while a message was up is read once the last one closed.
-    connectGuarded(&PromptEvents::instance(), &PromptEvents::allClosed, this,
-                   [this] { aquisicao.liberarRetidas(); });
+    // Once the handler that opened the prompt has unwound, not inside it.
+    connectGuarded(&PromptEvents::instance(), &PromptEvents::allClosed, this, [this] {
+        QTimer::singleShot(0, this, [this] { guarded([this] { aquisicao.liberarRetidas(); }); });
+    });
     preencherCliques();
 }
 
 void EstacaoPesagem::confirmar(bool peloPacote)
 {
-    if (estado.modo.confirmando)
+    // One at a time; and a locked-down station takes none.
+    if (estado.modo.confirmando || estado.modo.bloqueada)
         return;
     estado.modo.confirmando = true;
     aquisicao.confirmacaoIniciada();

@@ -250,6 +250,8 @@ struct EstadoPeso
     double taraExibida = 0;      // the tare Label19 shows (without its minus sign)
     bool semComunicacao = false; // the scale's socket or port was lost
     bool pedidoPrix = false;     // a weight was asked of a polled scale, not yet answered
+    // The load on the scale was confirmed automatically: not again until it is taken off.
+    bool automaticaIniciada = false;
 };
 
 // Label reading, lots and boxes.

@@ -456,7 +456,9 @@ bool ModosEstacao::FormKeyDown(int key, Qt::KeyboardModifiers modificadores, con
     if (m == (Qt::ShiftModifier | Qt::ControlModifier) && key == Qt::Key_E) {
         if (!modoLeitor(e.formaEntrada()))
             return false;
-        entradaCodigoBarras();
+        // A locked-down station reads no label, typed or not.
+        if (!e.modo.bloqueada)
+            entradaCodigoBarras();
         return true;
     }
     if (m != Qt::NoModifier)

@@ -125,12 +125,16 @@ class TestAquisicaoPeso : public QObject
         s().tela.NumEdit1.valor = tara;
         e->pesoTaras.mostrarTara(tara);
     }
-    // The automatic confirmation, counted instead of run.
+    // The automatic confirmation, counted instead of run; like a confirmation that records, it
+    // disarms the station.
     void contarConfirmacoes()
     {
         s().tela.CheckBox1.mostrar(true);
         s().tela.CheckBox1.marcado = true;
-        e->cliques.B_ConfirmaClick = [this] { ++confirmacoes; };
+        e->cliques.B_ConfirmaClick = [this] {
+            ++confirmacoes;
+            s().modo.Nova_Pesagem = false;
+        };
     }
     void comPrix()
     {
@@ -686,9 +690,9 @@ private slots:
     }
 
     // ------------------------------------------------------------------ automatic confirmation
-    // It starts once the frame's handler returned, runs the interim confirmation (its not-yet
-    // message), and frames and keys arriving meanwhile start no second one: a load placed and
-    // removed while the message is open is never taken.
+    // It starts once the frame's handler returned, runs the confirmation's not-yet message (its
+    // not-yet message), and frames and keys arriving meanwhile start no second one: a load placed
+    // and removed while the message is open is never taken.
     void confirmacaoAutomatica_data()
     {
         QTest::addColumn<QString>("m");
@@ -761,6 +765,10 @@ private slots:
         tocar(QStringLiteral("E12 E12 E12 E12"));
         girar();
         QCOMPARE(f->prompts().seen().size(), 1);
+        // Not by disarming the station: the weight stays taken and F5 usable, for the
+        // confirmation to record.
+        QVERIFY(s().modo.Nova_Pesagem);
+        QVERIFY(s().tela.B_Confirma.habilitado);
         f->prompts().answer(kNaoDisponivel, QMessageBox::Ok);
         e->cliques.B_ConfirmaClick();
         QCOMPARE(f->prompts().seen().size(), 2);
@@ -831,6 +839,45 @@ private slots:
         QVERIFY(s().tela.lblAguardandoPesagem.visivel);
         QVERIFY(!s().v_erro);
         QCOMPARE(f->sounds().sounds(), 0);
+    }
+
+    // Another scale chosen with a request pending: the readings are the open weighing's again
+    // (F1 still says so) and the next scale's first message is no answer.
+    void prixTrocaDeBalanca()
+    {
+        if (!f->ok())
+            return;
+        montar(QStringLiteral("G"));
+        comPrix();
+        e->cliques.B_ConfirmaClick();
+        QVERIFY(s().peso.pedidoPrix);
+        QCOMPARE(s().modo.Pesando, false);
+        emit e->dispositivos.balancaEscolhida();
+        QCOMPARE(s().peso.pedidoPrix, false);
+        QCOMPARE(s().modo.Pesando, true);
+    }
+
+    // A load taken just before a message opens: its automatic confirmation waits for the
+    // message to close, never running over it.
+    void automaticaEsperaMensagem()
+    {
+        if (!f->ok())
+            return;
+        montar(QStringLiteral("TOLEDO"));
+        contarConfirmacoes();
+        enviar(12, true);
+        enviar(12, true); // taken; its confirmation is queued
+        int durante = -1;
+        f->prompts().answer(QStringLiteral("x"), QMessageBox::Ok, [&] {
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            durante = confirmacoes;
+        });
+        e->avisos.atencao(QStringLiteral("x"));
+        QCOMPARE(durante, 0);
+        QTRY_COMPARE(confirmacoes, 1);
+        girar();
+        QCOMPARE(confirmacoes, 1);
     }
 
     void prixFechada()

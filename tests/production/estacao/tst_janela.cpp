@@ -239,6 +239,30 @@ private slots:
         }
     }
 
+    // A lot closed before the station opened: the opening's mode change (F1 in scale mode)
+    // locks the station down; it stays on screen, locked, with its warning read, and its ports
+    // stay as they are (it is not closed as a refused opening would be).
+    void bloqueadaNaAbertura()
+    {
+        if (!f->ok())
+            return;
+        f->exec("UPDATE zeran_pcp.parametros SET utiliza_controle_producao = 0");
+        f->exec("UPDATE zeran_pcp.ordem_producao SET situacao = 'A' WHERE id_ordem_producao = 1");
+        f->recarregarContexto(
+            {.idLinha = 1, .data = {}, .idProcesso = 0, .situacoes = {}, .idOrdem = 1});
+        f->prompts().answer("Lote de Matéria-Prima já encerrado", QMessageBox::Ok);
+        TF_PesagemDesossaDetalhe janela(f->contexto);
+        janela.show();
+        QVERIFY(f->prompts().verifyDone());
+        QVERIFY(janela.aberta());
+        QVERIFY(janela.estacao().estado.modo.bloqueada);
+        QTest::qWait(50);
+        QVERIFY(janela.isVisible());
+        QVERIFY(!janela.SpeedButton10->isEnabled());
+        QVERIFY(!janela.B_Confirma->isEnabled());
+        QVERIFY(janela.B_Sair->isEnabled());
+    }
+
     // A station locked down stays so, whatever the state says of single controls, until it is
     // closed: only the way out works.
     void bloqueioPermanece()

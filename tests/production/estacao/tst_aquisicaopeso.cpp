@@ -690,8 +690,8 @@ private slots:
     }
 
     // ------------------------------------------------------------------ automatic confirmation
-    // It starts once the frame's handler returned, runs the confirmation's not-yet message (its
-    // not-yet message), and frames and keys arriving meanwhile start no second one: a load placed
+    // It starts once the frame's handler returned, runs the confirmation (its not-yet message),
+    // and frames and keys arriving meanwhile start no second one: a load placed
     // and removed while the message is open is never taken.
     void confirmacaoAutomatica_data()
     {

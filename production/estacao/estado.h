@@ -10,10 +10,12 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace zeran {
 
@@ -254,6 +256,19 @@ struct EstadoPeso
     bool automaticaIniciada = false;
 };
 
+// The box a label named (Q_LoteEntrada's row), with what the market checks read of it. All empty
+// (id_lote_entrada 0) when no box was read or the box is no longer in stock.
+struct CaixaLida
+{
+    qlonglong id_lote_entrada = 0;
+    QString numero_caixa;
+    qlonglong id_item_tabela_pcp = 0;
+    qlonglong id_item_recepcao_produto = 0;
+    QVariant id_quarteio; // null: the box has no quartering row
+    QDateTime data_abate;
+    bool temLinha() const { return id_lote_entrada != 0; }
+};
+
 // Label reading, lots and boxes.
 struct EstadoLeitura
 {
@@ -282,6 +297,14 @@ struct EstadoLeitura
     double sobraProducao = 0;
     double minimoMesesCronologia = 0;
     double maximoMesesCronologia = 0;
+
+    // Q_LoteEntrada: the box number it was opened for ("" closed) and the row it found.
+    QString numeroCaixaLida;
+    CaixaLida Q_LoteEntrada;
+    // The carcass's slaughter record as the market checks left it: nullopt when it was never
+    // looked up, an empty record when it was and there is no row.
+    std::optional<QSqlRecord> Q_RegistroAbate;
+    QString v_mensagens_motivos; // the disqualification motives of the last market refusal
 };
 
 // The scales of this terminal and the parameters of the chosen one.

@@ -189,6 +189,7 @@ struct EstadoConsultas
     QList<ItemLista> Q_Enderecamento;
     QList<QSqlRecord> Q_Principal; // the order's weighings, newest number first
     quint64 versaoPrincipal = 0;   // bumped whenever Q_Principal is read again
+    int atualPrincipal = 0;        // the grid's current row (index into Q_Principal)
     QSqlRecord Q_Total;            // one row; empty before the first read
     quint64 versaoTotal = 0;
     QList<QSqlRecord> Q_Grf;             // graphic packages of the layouts in the session's key 33

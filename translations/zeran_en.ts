@@ -694,6 +694,69 @@ Do you want to overwrite the existing file?</translation>
     </message>
 </context>
 <context>
+    <name>zeran::MercadoDestino</name>
+    <message>
+        <source>A etiqueta lida não foi gerada pela pesagem de Quarteio!<byte value="xd"/>Não é possível obter dados necessários para validação de exigências do destino informado nos Itens da Ordem de Venda desta O.P. !<byte value="xd"/>Esta etiqueta não pode ser lida nesta O.P.!</source>
+        <translation>The label read was not produced by the Quartering weighing!<byte value="xd"/>The data needed to check the demands of the destination given in this P.O.&apos;s Sale Order Items cannot be obtained!<byte value="xd"/>This label cannot be read on this P.O.!</translation>
+    </message>
+    <message>
+        <source>Operação não permitida!<byte value="xd"/>Esta carcaça pertence a um lote desclassificado para o Mercado de Destino %1!</source>
+        <translation>Operation not allowed!<byte value="xd"/>This carcass belongs to a lot disqualified for Destination Market %1!</translation>
+    </message>
+    <message>
+        <source>Não está parametrizado as procedências do Mercado Destino Informado nos Itens desta Ordem de Produção.<byte value="xd"/>Acesse o cadastro de &quot;Destino Abate&quot; e informe as procedências permitidas!!!</source>
+        <translation>The origins of the Destination Market given in this Production Order&apos;s Items are not set up.<byte value="xd"/>Open the &quot;Destino Abate&quot; register and enter the allowed origins!!!</translation>
+    </message>
+    <message>
+        <source>O Mercado Destino &quot;%1&quot; - %2 da O.V. não permite carcaças habilitada para &quot;%3&quot; - %4</source>
+        <translation>Destination Market &quot;%1&quot; - %2 of the S.O. does not allow carcasses enabled for &quot;%3&quot; - %4</translation>
+    </message>
+    <message>
+        <source>O Mercado Destino &quot;%1&quot; da O.V. não permite a Classificação Chile &quot;%2&quot;</source>
+        <translation>Destination Market &quot;%1&quot; of the S.O. does not allow Chile Classification &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Operação não Pemitida! É necessário informar a Data de Abate para a Ordem de Produção na Aba &quot;Lote Matéria-Prima&quot;.</source>
+        <translation>Operation not Allowed! The Slaughter Date of the Production Order must be entered on the &quot;Lote Matéria-Prima&quot; tab.</translation>
+    </message>
+    <message>
+        <source>A data de abate da ordem de produção (%1) não é a mesma do abate da carcaça (%2). <byte value="xd"/>E o destino informado na Ordem de Venda exige que essas datas sejam iguais.!</source>
+        <translation>The production order&apos;s slaughter date (%1) is not the carcass&apos;s slaughter date (%2). <byte value="xd"/>And the destination given in the Sale Order requires these dates to be equal.!</translation>
+    </message>
+    <message>
+        <source>PH não informado para esta Carcaça!<byte value="xd"/>Data Abate: %1<byte value="xd"/>Sequência: %2</source>
+        <translation>No pH entered for this Carcass!<byte value="xd"/>Slaughter Date: %1<byte value="xd"/>Sequence: %2</translation>
+    </message>
+    <message>
+        <source>Esta carcaça não está classificada por PH!<byte value="xd"/>PH Carcaça = %1<byte value="xd"/>PH Mercado Destino = %2 a %3</source>
+        <translation>This carcass is not classified by pH!<byte value="xd"/>Carcass pH = %1<byte value="xd"/>Destination Market pH = %2 to %3</translation>
+    </message>
+    <message>
+        <source>Esta carcaça não está classificada como &quot;EX&quot; - Exportável na Digitação de PH. <byte value="xd"/>E o destino informado na Ordem de Venda exige que o PH seja verificado.!!</source>
+        <translation>This carcass is not classified as &quot;EX&quot; - Exportable in the pH entry. <byte value="xd"/>And the destination given in the Sale Order requires the pH to be checked.!!</translation>
+    </message>
+    <message>
+        <source>Esta carcaça não está classificada como &quot;EX&quot; ou &quot;NR&quot; - Exportável ou Não Exportável na Digitação de PH. <byte value="xd"/>E o destino informado na Ordem de Venda exige que o PH seja verificado.!!</source>
+        <translation>This carcass is not classified as &quot;EX&quot; or &quot;NR&quot; - Exportable or Not Exportable in the pH entry. <byte value="xd"/>And the destination given in the Sale Order requires the pH to be checked.!!</translation>
+    </message>
+    <message>
+        <source>A Carcaça pertence a uma Câmara que NÃO está marcada como Maturada na Digitação de PH!!</source>
+        <translation>The Carcass belongs to a Chamber NOT marked as Matured in the pH entry!!</translation>
+    </message>
+    <message>
+        <source>A quantidade de tempo de maturação - %1 hora(s) -  é maior que o intervalo entre o fechamento e a abertura da câmara (%2) - %3 hora(s) -. <byte value="xd"/>E o destino informado na Ordem de Venda exige que seja maior ou igual.!!</source>
+        <translation>The maturation time - %1 hour(s) - is longer than the interval between the chamber&apos;s closing and opening (%2) - %3 hour(s) -. <byte value="xd"/>And the destination given in the Sale Order requires it to be greater or equal.!!</translation>
+    </message>
+    <message>
+        <source>Operação não Permitida! Carcaça foi Desclassificada para o Mercado de Destino %1<byte value="xd"/>Motivo(s) :%2</source>
+        <translation>Operation not Allowed! The Carcass was Disqualified for Destination Market %1<byte value="xd"/>Reason(s) :%2</translation>
+    </message>
+    <message>
+        <source>Esta carcaça possui uma cronologia(%1 - %2) não válida para o Destino da Ordem de Venda que prevê Cronologia de &quot;%3 à %4&quot;. <byte value="xd"/>O destino informado na Ordem de Venda exige que a Cronologia seja válida!!</source>
+        <translation>This carcass has a chronology (%1 - %2) not valid for the Sale Order&apos;s Destination, which expects a Chronology of &quot;%3 to %4&quot;. <byte value="xd"/>The destination given in the Sale Order requires a valid Chronology!!</translation>
+    </message>
+</context>
+<context>
     <name>zeran::ModosEstacao</name>
     <message>
         <source>. É necessário configurar a porta da Balança em Parâmetros de Produção!!</source>

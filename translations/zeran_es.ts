@@ -694,6 +694,69 @@ Deseja sobrescrever o arquivo existente?</source>
     </message>
 </context>
 <context>
+    <name>zeran::MercadoDestino</name>
+    <message>
+        <source>A etiqueta lida não foi gerada pela pesagem de Quarteio!<byte value="xd"/>Não é possível obter dados necessários para validação de exigências do destino informado nos Itens da Ordem de Venda desta O.P. !<byte value="xd"/>Esta etiqueta não pode ser lida nesta O.P.!</source>
+        <translation>¡La etiqueta leída no fue generada por el pesaje de Cuarteo!<byte value="xd"/>¡No es posible obtener los datos necesarios para validar las exigencias del destino informado en los Ítems de la Orden de Venta de esta O.P.!<byte value="xd"/>¡Esta etiqueta no puede ser leída en esta O.P.!</translation>
+    </message>
+    <message>
+        <source>Operação não permitida!<byte value="xd"/>Esta carcaça pertence a um lote desclassificado para o Mercado de Destino %1!</source>
+        <translation>¡Operación no permitida!<byte value="xd"/>¡Esta canal pertenece a un lote descalificado para el Mercado de Destino %1!</translation>
+    </message>
+    <message>
+        <source>Não está parametrizado as procedências do Mercado Destino Informado nos Itens desta Ordem de Produção.<byte value="xd"/>Acesse o cadastro de &quot;Destino Abate&quot; e informe as procedências permitidas!!!</source>
+        <translation>No están parametrizadas las procedencias del Mercado Destino informado en los Ítems de esta Orden de Producción.<byte value="xd"/>¡¡¡Acceda al registro de &quot;Destino Abate&quot; e informe las procedencias permitidas!!!</translation>
+    </message>
+    <message>
+        <source>O Mercado Destino &quot;%1&quot; - %2 da O.V. não permite carcaças habilitada para &quot;%3&quot; - %4</source>
+        <translation>El Mercado Destino &quot;%1&quot; - %2 de la O.V. no permite canales habilitadas para &quot;%3&quot; - %4</translation>
+    </message>
+    <message>
+        <source>O Mercado Destino &quot;%1&quot; da O.V. não permite a Classificação Chile &quot;%2&quot;</source>
+        <translation>El Mercado Destino &quot;%1&quot; de la O.V. no permite la Clasificación Chile &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Operação não Pemitida! É necessário informar a Data de Abate para a Ordem de Produção na Aba &quot;Lote Matéria-Prima&quot;.</source>
+        <translation>¡Operación no Permitida! Es necesario informar la Fecha de Faena de la Orden de Producción en la Pestaña &quot;Lote Materia Prima&quot;.</translation>
+    </message>
+    <message>
+        <source>A data de abate da ordem de produção (%1) não é a mesma do abate da carcaça (%2). <byte value="xd"/>E o destino informado na Ordem de Venda exige que essas datas sejam iguais.!</source>
+        <translation>La fecha de faena de la orden de producción (%1) no es la misma de la faena de la canal (%2). <byte value="xd"/>¡Y el destino informado en la Orden de Venta exige que esas fechas sean iguales.!</translation>
+    </message>
+    <message>
+        <source>PH não informado para esta Carcaça!<byte value="xd"/>Data Abate: %1<byte value="xd"/>Sequência: %2</source>
+        <translation>¡PH no informado para esta Canal!<byte value="xd"/>Fecha Faena: %1<byte value="xd"/>Secuencia: %2</translation>
+    </message>
+    <message>
+        <source>Esta carcaça não está classificada por PH!<byte value="xd"/>PH Carcaça = %1<byte value="xd"/>PH Mercado Destino = %2 a %3</source>
+        <translation>¡Esta canal no está clasificada por PH!<byte value="xd"/>PH Canal = %1<byte value="xd"/>PH Mercado Destino = %2 a %3</translation>
+    </message>
+    <message>
+        <source>Esta carcaça não está classificada como &quot;EX&quot; - Exportável na Digitação de PH. <byte value="xd"/>E o destino informado na Ordem de Venda exige que o PH seja verificado.!!</source>
+        <translation>Esta canal no está clasificada como &quot;EX&quot; - Exportable en la Digitación de PH. <byte value="xd"/>¡¡Y el destino informado en la Orden de Venta exige que el PH sea verificado.!!</translation>
+    </message>
+    <message>
+        <source>Esta carcaça não está classificada como &quot;EX&quot; ou &quot;NR&quot; - Exportável ou Não Exportável na Digitação de PH. <byte value="xd"/>E o destino informado na Ordem de Venda exige que o PH seja verificado.!!</source>
+        <translation>Esta canal no está clasificada como &quot;EX&quot; o &quot;NR&quot; - Exportable o No Exportable en la Digitación de PH. <byte value="xd"/>¡¡Y el destino informado en la Orden de Venta exige que el PH sea verificado.!!</translation>
+    </message>
+    <message>
+        <source>A Carcaça pertence a uma Câmara que NÃO está marcada como Maturada na Digitação de PH!!</source>
+        <translation>¡¡La Canal pertenece a una Cámara que NO está marcada como Madurada en la Digitación de PH!!</translation>
+    </message>
+    <message>
+        <source>A quantidade de tempo de maturação - %1 hora(s) -  é maior que o intervalo entre o fechamento e a abertura da câmara (%2) - %3 hora(s) -. <byte value="xd"/>E o destino informado na Ordem de Venda exige que seja maior ou igual.!!</source>
+        <translation>El tiempo de maduración - %1 hora(s) - es mayor que el intervalo entre el cierre y la apertura de la cámara (%2) - %3 hora(s) -. <byte value="xd"/>¡¡Y el destino informado en la Orden de Venta exige que sea mayor o igual.!!</translation>
+    </message>
+    <message>
+        <source>Operação não Permitida! Carcaça foi Desclassificada para o Mercado de Destino %1<byte value="xd"/>Motivo(s) :%2</source>
+        <translation>¡Operación no Permitida! La Canal fue Descalificada para el Mercado de Destino %1<byte value="xd"/>Motivo(s) :%2</translation>
+    </message>
+    <message>
+        <source>Esta carcaça possui uma cronologia(%1 - %2) não válida para o Destino da Ordem de Venda que prevê Cronologia de &quot;%3 à %4&quot;. <byte value="xd"/>O destino informado na Ordem de Venda exige que a Cronologia seja válida!!</source>
+        <translation>Esta canal tiene una cronología (%1 - %2) no válida para el Destino de la Orden de Venta que prevé Cronología de &quot;%3 a %4&quot;. <byte value="xd"/>¡¡El destino informado en la Orden de Venta exige que la Cronología sea válida!!</translation>
+    </message>
+</context>
+<context>
     <name>zeran::ModosEstacao</name>
     <message>
         <source>. É necessário configurar a porta da Balança em Parâmetros de Produção!!</source>

@@ -381,7 +381,11 @@ void MostraMensagemLinhas(const QString& mensagem, int tamanhoFonte)
     form.setCaption(QString());
     form.Panel1->hide();
     form.pnlMsgLinhas->show();
-    form.lblPnlMsg->setText(mensagem);
+    // The floor's texts break their lines with a lone carriage return, which a label does not
+    // show as a break.
+    QString linhas = mensagem;
+    linhas.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    form.lblPnlMsg->setText(linhas);
     setPointSize(form.lblPnlMsg, tamanhoFonte);
     execDialog(form, mensagem);
 }

@@ -252,6 +252,16 @@ private slots:
         QCOMPARE(player().sounds(), 1);
     }
 
+    // A lone carriage return breaks the line, as the floor's texts write it.
+    void mostraMensagemLinhasQuebra()
+    {
+        prompts().answerDialog("F_Mensagem", QDialog::Accepted, [](QDialog& d) {
+            auto& f = static_cast<TF_Mensagem&>(d);
+            QCOMPARE(f.lblPnlMsg->text(), QStringLiteral("Primeira linha!\nSegunda\nTerceira"));
+        });
+        MostraMensagemLinhas("Primeira linha!\rSegunda\r\nTerceira", 20);
+    }
+
     void mostraMensagemPainel()
     {
         prompts().answerDialog("F_Mensagem", QDialog::Accepted, [](QDialog& d) {

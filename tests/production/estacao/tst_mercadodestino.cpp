@@ -403,7 +403,8 @@ private slots:
             const QString texto = mercadodestino::textoRecusa(recusa, valores);
             f->prompts().answerDialog("F_Mensagem", QDialog::Accepted, [&, texto](QDialog& d) {
                 auto& m = static_cast<TF_Mensagem&>(d);
-                QCOMPARE(m.lblPnlMsg->text(), texto);
+                // The label shows each carriage return as a line break.
+                QCOMPARE(m.lblPnlMsg->text(), QString(texto).replace(u'\r', u'\n'));
                 QCOMPARE(m.lblPnlMsg->font().pointSize(), r->fonte);
                 somAoAbrir = f->sounds().sounds();
             });

@@ -46,7 +46,8 @@ class TestPesoTaras : public QObject
     {
         f->prompts().answerDialog("F_Mensagem", QDialog::Accepted, [texto, fonte](QDialog& d) {
             auto& m = static_cast<TF_Mensagem&>(d);
-            QCOMPARE(m.lblPnlMsg->text(), texto);
+            // The label shows each carriage return as a line break.
+            QCOMPARE(m.lblPnlMsg->text(), QString(texto).replace(u'\r', u'\n'));
             QCOMPARE(m.lblPnlMsg->font().pointSize(), fonte);
         });
     }

@@ -308,8 +308,6 @@ TF_PesagemDesossaDetalhe::TF_PesagemDesossaDetalhe(const ContextoEstacao& contex
     , m_estacao(std::make_unique<EstacaoPesagem>(contexto))
 {
     setObjectName(QStringLiteral("F_PesagemDesossaDetalhe"));
-    // The scale's loss is announced only once it happens: a healthy station shows no notice.
-    m_estacao->estado.tela.lblSemComunicacao.mostrar(false);
     construir();
     conectar();
     m_estacao->abertura.FormCreate();

@@ -152,7 +152,6 @@ void Abertura::FormCreate()
     e.tela.Label24.visivel = true;
     e.tela.pnlRecipienteIndustrial.visivel = false;
     e.tela.lblAguardandoPesagem.visivel = false;
-    e.tela.lblSemComunicacao.visivel = false;
     e.tela.ChkPesagemManual.visivel = false;
     e.tela.pnlQtdManual.visivel = false;
     e.tela.Edit1.somenteLeitura = true;

@@ -44,23 +44,10 @@ QString caracterDe(const QVariant& codigo)
     return c > 0 && c < 256 ? QString(QChar(c)) : QString();
 }
 
-// The brand settings of the fixed routine, from the list's scale parameters.
-struct ParametrosFixos
-{
-    QString balanca;
-    QString inicio;
-    QString fim;
-    int posicoesEstab = 0;
-    int posicoesPeso = 0;
-    int tamanhoString = 0;
-    QString caracterEstab;
-    double divisor = 1;
-};
-
-ParametrosFixos parametrosFixos(const ContextoEstacao& c)
+AquisicaoPeso::ParametrosFixos parametrosFixos(const ContextoEstacao& c)
 {
     const QSqlRecord& r = c.parametroBalanca;
-    ParametrosFixos p;
+    AquisicaoPeso::ParametrosFixos p;
     p.balanca = r.value(QStringLiteral("balanca")).toString().trimmed().toUpper();
     p.inicio = caracterDe(r.value(QStringLiteral("inicio_string")));
     p.fim = caracterDe(r.value(QStringLiteral("fim_string")));
@@ -84,13 +71,13 @@ QChar em(const QString& texto, int posicao)
 
 void AquisicaoPeso::ComDataPacketBalancaPacket(const QString& Str)
 {
-    chegou(Str, true);
+    chegou(Str);
 }
 
 void AquisicaoPeso::ssClientBalancaRead(const QString& texto)
 {
     // A polled scale on the network answers like one on a serial line.
-    chegou(texto, true);
+    chegou(texto);
 }
 
 void AquisicaoPeso::ssClientBalancaError()
@@ -150,12 +137,12 @@ qint64 AquisicaoPeso::agora() const
     return relogio ? relogio() : m_relogio.elapsed();
 }
 
-void AquisicaoPeso::chegou(const QString& texto, bool doPacote)
+void AquisicaoPeso::chegou(const QString& texto)
 {
     Estado& e = n.estado;
     if (e.peso.semComunicacao)
         balancaReconectada();
-    Mensagem m{texto, agora(), doPacote};
+    Mensagem m{texto, agora()};
     const bool generica = e.balancas.parametroPeriferico.TipoRotinaBalanca == QLatin1String("G");
     const int espera = generica ? e.balancas.parametroPeriferico.TempoEspera : 0;
     if (espera > 0 || !m_fila.empty()) {
@@ -234,7 +221,7 @@ void AquisicaoPeso::ler(const Mensagem& m)
     if (resposta)
         e.peso.pedidoPrix = false;
     // Every message of a polled scale runs the confirmation, once this one's handler is over.
-    if (prix && m.doPacote)
+    if (prix)
         agendarConfirmacao(true);
     emit alterado();
 }
@@ -251,24 +238,15 @@ void AquisicaoPeso::LeituraFixa(const QString& Str, bool resposta)
     Estado& e = n.estado;
     if (!resposta && leituraFechada())
         return;
-    if (!m_fixos) {
-        m_fixos = true;
-        const ParametrosFixos p = parametrosFixos(n.contexto);
-        m_balanca = p.balanca;
-        m_inicio = p.inicio;
-        m_fim = p.fim;
-        m_posicoesEstab = p.posicoesEstab;
-        m_posicoesPeso = p.posicoesPeso;
-        m_tamanhoString = p.tamanhoString;
-        m_caracterEstab = p.caracterEstab;
-        m_divisor = p.divisor;
-    }
-    const bool digitron = m_balanca == QLatin1String("DIGITRON");
+    if (!m_fixos)
+        m_fixos = parametrosFixos(n.contexto);
+    const ParametrosFixos& p = *m_fixos;
+    const bool digitron = p.balanca == QLatin1String("DIGITRON");
     e.peso.Linha = Str;
     const QString& mensagem = Str;
-    const int ini = m_inicio.isEmpty() ? 0 : int(mensagem.indexOf(m_inicio)) + 1;
-    const int fim = m_fim.isEmpty() ? 0 : int(mensagem.indexOf(m_fim)) + 1;
-    const bool tomada = ini < fim && (ini > 0 ? em(mensagem, ini) == m_inicio.at(0) : digitron);
+    const int ini = p.inicio.isEmpty() ? 0 : int(mensagem.indexOf(p.inicio)) + 1;
+    const int fim = p.fim.isEmpty() ? 0 : int(mensagem.indexOf(p.fim)) + 1;
+    const bool tomada = ini < fim && (ini > 0 ? em(mensagem, ini) == p.inicio.at(0) : digitron);
     if (!tomada) {
         e.peso.Linha.clear();
         return;
@@ -276,12 +254,12 @@ void AquisicaoPeso::LeituraFixa(const QString& Str, bool resposta)
 
     QChar estab;
     QString textoPeso;
-    if (m_balanca == QLatin1String("TOLEDO")) {
+    if (p.balanca == QLatin1String("TOLEDO")) {
         estab = em(mensagem, ini + 2);
         e.peso.Linha = mensagem.mid(ini + 3, std::max(0, fim - ini - 2));
         textoPeso = e.peso.Linha.left(6);
-    } else if (m_balanca == QLatin1String("LIDER")) {
-        e.peso.Linha = extrairEntreDelimitadores(m_inicio.at(0), m_fim.at(0), mensagem);
+    } else if (p.balanca == QLatin1String("LIDER")) {
+        e.peso.Linha = extrairEntreDelimitadores(p.inicio.at(0), p.fim.at(0), mensagem);
         if (e.peso.Linha.isEmpty()) {
             e.peso.Linha.clear();
             return;
@@ -291,16 +269,16 @@ void AquisicaoPeso::LeituraFixa(const QString& Str, bool resposta)
         textoPeso.replace(u',', u'.');
         textoPeso = textoPeso.trimmed();
     } else if (digitron) {
-        estab = em(mensagem, m_posicoesEstab);
+        estab = em(mensagem, p.posicoesEstab);
         e.peso.Linha = mensagem.mid(std::max(0, ini - 1), std::max(0, fim - 1));
         // The start character may be absent, so the end of a frame cut in two would pass for a
         // frame: one that cannot hold the weight field at its place is no reading.
-        if (e.peso.Linha.size() < std::max(m_posicoesEstab, m_posicoesPeso + m_tamanhoString - 1)) {
+        if (e.peso.Linha.size() < std::max(p.posicoesEstab, p.posicoesPeso + p.tamanhoString - 1)) {
             e.peso.Linha.clear();
             return;
         }
         const QString campo =
-            e.peso.Linha.mid(std::max(0, m_posicoesPeso - 1), std::max(0, m_tamanhoString))
+            e.peso.Linha.mid(std::max(0, p.posicoesPeso - 1), std::max(0, p.tamanhoString))
                 .trimmed();
         for (const QChar c : campo)
             if (c.isDigit())
@@ -318,8 +296,8 @@ void AquisicaoPeso::LeituraFixa(const QString& Str, bool resposta)
         e.peso.Linha.clear();
         return;
     }
-    const double q = valor / m_divisor;
-    const bool estavel = !m_caracterEstab.isEmpty() && estab == m_caracterEstab.at(0);
+    const double q = valor / p.divisor;
+    const bool estavel = !p.caracterEstab.isEmpty() && estab == p.caracterEstab.at(0);
     e.peso.bruto = q;
     e.tela.Label8.definirTexto(formatoPeso(q));
     e.tela.Label22.definirTexto(formatoPeso(q - m_pesoTaras.taraTotal()));

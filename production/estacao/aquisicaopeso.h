@@ -73,6 +73,19 @@ public:
     // Milliseconds of a monotonic clock; tests replace it to check the delay line.
     std::function<qint64()> relogio;
 
+    // The brand settings of the fixed routine, from the list's scale parameters.
+    struct ParametrosFixos
+    {
+        QString balanca;
+        QString inicio;
+        QString fim;
+        int posicoesEstab = 0;
+        int posicoesPeso = 0;
+        int tamanhoString = 0;
+        QString caracterEstab;
+        double divisor = 1;
+    };
+
 signals:
     // The state changed outside a handler the window forwarded: render.
     void alterado();
@@ -82,10 +95,8 @@ private:
     {
         QString texto;
         qint64 chegada = 0;
-        bool doPacote =
-            false; // the serial framer's (the polled scale's answer runs a confirmation)
     };
-    void chegou(const QString& texto, bool doPacote);
+    void chegou(const QString& texto);
     bool reter() const;
     void entregar(const Mensagem& m);
     void ler(const Mensagem& m);
@@ -115,10 +126,7 @@ private:
     bool m_agendadaCancelada = false;
     bool m_erroMostrado = false;
     // The fixed routine's brand settings, read once from the list's scale parameters.
-    bool m_fixos = false;
-    QString m_balanca, m_inicio, m_fim, m_caracterEstab;
-    int m_posicoesEstab = 0, m_posicoesPeso = 0, m_tamanhoString = 0;
-    double m_divisor = 1;
+    std::optional<ParametrosFixos> m_fixos;
 };
 
 } // namespace zeran

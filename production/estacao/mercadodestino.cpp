@@ -209,50 +209,50 @@ namespace {
 
 // clang-format off
 constexpr std::array<Recusa, 15> kRecusas{{
-    {1, 16, Som::antes, QT_TRANSLATE_NOOP("zeran::MercadoDestino", 
+    {1, 16, Som::antes, QT_TRANSLATE_NOOP("zeran::MercadoDestino",
         "A etiqueta lida não foi gerada pela pesagem de Quarteio!\rNão é possível obter dados "
         "necessários para validação de exigências do destino informado nos Itens da Ordem de "
         "Venda desta O.P. !\rEsta etiqueta não pode ser lida nesta O.P.!")},
-    {2, 18, Som::nenhum, QT_TRANSLATE_NOOP("zeran::MercadoDestino", 
+    {2, 18, Som::nenhum, QT_TRANSLATE_NOOP("zeran::MercadoDestino",
         "Operação não permitida!\rEsta carcaça pertence a um lote desclassificado para o Mercado "
         "de Destino %1!")},
-    {3, 18, Som::nenhum, QT_TRANSLATE_NOOP("zeran::MercadoDestino", 
+    {3, 18, Som::nenhum, QT_TRANSLATE_NOOP("zeran::MercadoDestino",
         "Não está parametrizado as procedências do Mercado Destino Informado nos Itens desta "
         "Ordem de Produção.\rAcesse o cadastro de \"Destino Abate\" e informe as procedências "
         "permitidas!!!")},
-    {4, 18, Som::nenhum, QT_TRANSLATE_NOOP("zeran::MercadoDestino", 
+    {4, 18, Som::nenhum, QT_TRANSLATE_NOOP("zeran::MercadoDestino",
         "O Mercado Destino \"%1\" - %2 da O.V. não permite carcaças habilitada para \"%3\" - %4")},
-    {5, 18, Som::nenhum, QT_TRANSLATE_NOOP("zeran::MercadoDestino", 
+    {5, 18, Som::nenhum, QT_TRANSLATE_NOOP("zeran::MercadoDestino",
         "O Mercado Destino \"%1\" da O.V. não permite a Classificação Chile \"%2\"")},
-    {6, 20, Som::depois, QT_TRANSLATE_NOOP("zeran::MercadoDestino", 
+    {6, 20, Som::depois, QT_TRANSLATE_NOOP("zeran::MercadoDestino",
         "Operação não Pemitida! É necessário informar a Data de Abate para a Ordem de Produção "
         "na Aba \"Lote Matéria-Prima\".")},
-    {7, 20, Som::depois, QT_TRANSLATE_NOOP("zeran::MercadoDestino", 
+    {7, 20, Som::depois, QT_TRANSLATE_NOOP("zeran::MercadoDestino",
         "A data de abate da ordem de produção (%1) não é a mesma do abate da carcaça (%2). \rE o "
         "destino informado na Ordem de Venda exige que essas datas sejam iguais.!")},
-    {8, 22, Som::depois, QT_TRANSLATE_NOOP("zeran::MercadoDestino", 
+    {8, 22, Som::depois, QT_TRANSLATE_NOOP("zeran::MercadoDestino",
         "PH não informado para esta Carcaça!\rData Abate: %1\rSequência: %2")},
-    {9, 22, Som::depois, QT_TRANSLATE_NOOP("zeran::MercadoDestino", 
+    {9, 22, Som::depois, QT_TRANSLATE_NOOP("zeran::MercadoDestino",
         "Esta carcaça não está classificada por PH!\rPH Carcaça = %1\rPH Mercado Destino = %2 a "
         "%3")},
-    {10, 20, Som::antes, QT_TRANSLATE_NOOP("zeran::MercadoDestino", 
+    {10, 20, Som::antes, QT_TRANSLATE_NOOP("zeran::MercadoDestino",
         "Esta carcaça não está classificada como \"EX\" - Exportável na Digitação de PH. \rE o "
         "destino informado na Ordem de Venda exige que o PH seja verificado.!!")},
-    {11, 20, Som::antes, QT_TRANSLATE_NOOP("zeran::MercadoDestino", 
+    {11, 20, Som::antes, QT_TRANSLATE_NOOP("zeran::MercadoDestino",
         "Esta carcaça não está classificada como \"EX\" ou \"NR\" - Exportável ou Não Exportável "
         "na Digitação de PH. \rE o destino informado na Ordem de Venda exige que o PH seja "
         "verificado.!!")},
-    {12, 22, Som::depois, QT_TRANSLATE_NOOP("zeran::MercadoDestino", 
+    {12, 22, Som::depois, QT_TRANSLATE_NOOP("zeran::MercadoDestino",
         "A Carcaça pertence a uma Câmara que NÃO está marcada como Maturada na Digitação de "
         "PH!!")},
-    {13, 20, Som::depois, QT_TRANSLATE_NOOP("zeran::MercadoDestino", 
+    {13, 20, Som::depois, QT_TRANSLATE_NOOP("zeran::MercadoDestino",
         "A quantidade de tempo de maturação - %1 hora(s) -  é maior que o intervalo entre o "
         "fechamento e a abertura da câmara (%2) - %3 hora(s) -. \rE o destino informado na Ordem "
         "de Venda exige que seja maior ou igual.!!")},
-    {14, 18, Som::nenhum, QT_TRANSLATE_NOOP("zeran::MercadoDestino", 
+    {14, 18, Som::nenhum, QT_TRANSLATE_NOOP("zeran::MercadoDestino",
         "Operação não Permitida! Carcaça foi Desclassificada para o Mercado de Destino %1\r"
         "Motivo(s) :%2")},
-    {15, 18, Som::antes, QT_TRANSLATE_NOOP("zeran::MercadoDestino", 
+    {15, 18, Som::antes, QT_TRANSLATE_NOOP("zeran::MercadoDestino",
         "Esta carcaça possui uma cronologia(%1 - %2) não válida para o Destino da Ordem de Venda "
         "que prevê Cronologia de \"%3 à %4\". \rO destino informado na Ordem de Venda exige que "
         "a Cronologia seja válida!!")},

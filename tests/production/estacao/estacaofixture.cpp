@@ -38,4 +38,20 @@ void EstacaoFixture::recarregarContexto(const OrigemContexto& origem)
     contexto = contextoDoBanco(m_biblioteca->session(), origem);
 }
 
+QString familiaCor(const QColor& c)
+{
+    if (!c.isValid())
+        return QStringLiteral("nenhuma");
+    const int h = c.hsvHue();
+    if (c.hsvSaturation() < 60 || h < 0)
+        return QStringLiteral("cinza");
+    if (h < 20 || h > 340)
+        return QStringLiteral("vermelho");
+    if (h >= 40 && h <= 70)
+        return QStringLiteral("amarelo");
+    if (h > 70 && h <= 160)
+        return QStringLiteral("verde");
+    return QStringLiteral("outra");
+}
+
 } // namespace zeran::test

@@ -16,6 +16,7 @@
 #include "production/estacao/nucleo.h"
 #include "tests/support/testsupport.h"
 
+#include <QColor>
 #include <QStringList>
 #include <QVariantMap>
 #include <optional>
@@ -58,5 +59,9 @@ private:
     bool m_ok = false;
     std::optional<LibraryFixture> m_biblioteca;
 };
+
+// The colour family of a weight ("verde", "amarelo", "vermelho", "cinza"; "nenhuma" for none),
+// whatever shade the station picks.
+QString familiaCor(const QColor& cor);
 
 } // namespace zeran::test

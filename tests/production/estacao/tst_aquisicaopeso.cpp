@@ -44,21 +44,9 @@ QSqlRecord registro(const QVariantMap& valores)
     return r;
 }
 
-// The colour family of Label22, whatever shade the station picks.
 QString cor(const QColor& c)
 {
-    if (!c.isValid())
-        return QStringLiteral("nenhuma");
-    const int h = c.hsvHue();
-    if (c.hsvSaturation() < 60 || h < 0)
-        return QStringLiteral("cinza");
-    if (h < 20 || h > 340)
-        return QStringLiteral("vermelho");
-    if (h >= 40 && h <= 70)
-        return QStringLiteral("amarelo");
-    if (h > 70 && h <= 160)
-        return QStringLiteral("verde");
-    return QStringLiteral("outra");
+    return zeran::test::familiaCor(c);
 }
 
 void girar()

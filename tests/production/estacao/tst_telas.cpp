@@ -46,17 +46,7 @@ QString familia(const QLabel* l)
         QRegularExpression(QStringLiteral("color:\\s*(#[0-9a-fA-F]{6})")).match(l->styleSheet());
     if (!m.hasMatch())
         return QStringLiteral("nenhuma");
-    const QColor c(m.captured(1));
-    const int h = c.hsvHue();
-    if (c.hsvSaturation() < 60 || h < 0)
-        return QStringLiteral("cinza");
-    if (h < 20 || h > 340)
-        return QStringLiteral("vermelho");
-    if (h >= 40 && h <= 70)
-        return QStringLiteral("amarelo");
-    if (h > 70 && h <= 160)
-        return QStringLiteral("verde");
-    return QStringLiteral("outra");
+    return zeran::test::familiaCor(QColor(m.captured(1)));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The destination-market check of a carcass piece, against the database: every refusal with its
-// text, font and sound, the paths that pass, and the two small companions.
+// text, font and sound, the paths that pass, the two small companions, and the longest refusals
+// as the station's screens show them.
 //
 // Every case starts from one order (demo order 1) whose two items sell to market 10 "EX", and the
 // demo carcass 1 (record 1000000000001, lot 1, slaughtered yesterday, age class 0-30) of origin
@@ -12,6 +13,9 @@
 #include "tests/production/estacao/estacaofixture.h"
 
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
 #include <QSqlField>
 #include <QTest>
 #include <functional>
@@ -532,6 +536,67 @@ private slots:
         QCOMPARE(m.exigeDataAbateDestino(), exige);
         QCOMPARE(f->estado.ordem.Q_VerificaDestino.value("ordem_exportacao").toInt() != 0,
                  exportacao);
+    }
+
+    // The longest refusals as the operator reads them on the station's screens: each wraps inside
+    // the dialog at its own font, no line is cut, and the dialog fits the screen with its button.
+    void recusasNaTela_data()
+    {
+        QTest::addColumn<int>("recusa");
+        QTest::addColumn<QStringList>("valores");
+        QTest::addColumn<QSize>("tela");
+        const QList<QPair<int, QStringList>> casos{
+            {7, {"14/12/2026", "13/12/2026"}},
+            {9, {"6,12", "5,5", "5,8"}},
+            {13, {"24", "12 - CÂMARA DE MATURAÇÃO EXPORTAÇÃO 03", "23"}},
+            {15, {"36", "48", "0", "30"}},
+        };
+        for (const QSize tela : {QSize(1280, 1024), QSize(1920, 1080)})
+            for (const auto& [n, valores] : casos)
+                QTest::addRow("R%d at %dx%d", n, tela.width(), tela.height())
+                    << n << valores << tela;
+    }
+    void recusasNaTela()
+    {
+        if (!f->ok())
+            return;
+        QFETCH(int, recusa);
+        QFETCH(QStringList, valores);
+        QFETCH(QSize, tela);
+        f->prompts().answerDialog("F_Mensagem", QDialog::Accepted, [&](QDialog& d) {
+            auto& m = static_cast<TF_Mensagem&>(d);
+            d.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            QLabel* l = m.lblPnlMsg;
+            QVERIFY(l->wordWrap());
+            QCOMPARE(l->font().pointSize(), mercadodestino::recusa(recusa).fonte);
+            QVERIFY2(
+                l->height() >= l->heightForWidth(l->width()),
+                qPrintable(
+                    QStringLiteral("%1 < %2").arg(l->height()).arg(l->heightForWidth(l->width()))));
+            QVERIFY(d.width() <= tela.width());
+            QVERIFY(d.height() <= tela.height() - 80); // a title bar and a task bar
+            QVERIFY(m.btnOkMsg->isVisible());
+            QVERIFY(m.btnOkMsg->geometry().bottom() < m.pnlMsgLinhas->height());
+            // The dialog where the window manager puts it, over the dark station.
+            QPixmap fundo(tela);
+            fundo.fill(QColor(0x10, 0x18, 0x20));
+            {
+                QPainter p(&fundo);
+                const QPixmap dialogo = d.grab();
+                p.drawPixmap((tela.width() - dialogo.width()) / 2,
+                             (tela.height() - dialogo.height()) / 2, dialogo);
+            }
+            QLabel quadro;
+            quadro.setPixmap(fundo);
+            quadro.resize(tela);
+            QVERIFY(zeran::test::screenshot(quadro, QStringLiteral("recusa-R%1-%2")
+                                                        .arg(recusa, 2, 10, QLatin1Char('0'))
+                                                        .arg(tela.width())));
+        });
+        MostraMensagemLinhas(mercadodestino::textoRecusa(recusa, valores),
+                             mercadodestino::recusa(recusa).fonte);
+        QVERIFY(f->prompts().verifyDone());
     }
 };
 

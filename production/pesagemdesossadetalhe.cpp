@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -146,15 +147,17 @@ public:
         return c;
     }
 
-    void atualizar()
+    // True when the rows were read again (the grid lost its current row).
+    bool atualizar()
     {
         if (m_versao == m_estado.consultas.versaoPrincipal &&
             m_titulo == m_estado.tela.tituloEtiquetaGrid)
-            return;
+            return false;
         beginResetModel();
         m_versao = m_estado.consultas.versaoPrincipal;
         m_titulo = m_estado.tela.tituloEtiquetaGrid;
         endResetModel();
+        return true;
     }
     void retraduzir() { emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1); }
 
@@ -670,6 +673,11 @@ void TF_PesagemDesossaDetalhe::construir()
     DBGrid1 = criar<QTableView>(area, "DBGrid1");
     m_principal = new ModeloPrincipal(m_estacao->estado, this);
     DBGrid1->setModel(m_principal);
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& atual) {
+                if (atual.isValid())
+                    m_estacao->estado.consultas.atualPrincipal = atual.row();
+            });
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setFocusPolicy(Qt::NoFocus);
@@ -1145,7 +1153,12 @@ void TF_PesagemDesossaDetalhe::renderizar()
         pnlTotalProduto->mostrar(c.Q_Total, c.unidadeProduto, c.totalQuantidadesProduto);
         pnlTotalDIA->mostrar(c.Q_Total, c.unidadeProduto, true);
     }
-    m_principal->atualizar();
+    // The grid's current row is the state's: the log of a refusal names its weighing.
+    const int atual = c.atualPrincipal;
+    if (m_principal->atualizar() || DBGrid1->currentIndex().row() != atual) {
+        if (atual >= 0 && atual < m_principal->rowCount())
+            DBGrid1->setCurrentIndex(m_principal->index(atual, 0));
+    }
 
     // The focus asked for, once the controls can take it.
     if (!e.tela.foco.isEmpty()) {

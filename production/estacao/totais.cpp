@@ -285,6 +285,7 @@ void Totais::abrirPrincipal()
     q.exec();
     EstadoConsultas& consultas = n.estado.consultas;
     consultas.Q_Principal = linhas(q);
+    consultas.atualPrincipal = 0; // read again, the grid stands on its first row
     ++consultas.versaoPrincipal;
     n.estado.tela.SpeedButton11.habilitar(!consultas.Q_Principal.isEmpty());
 }

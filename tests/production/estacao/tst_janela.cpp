@@ -4,6 +4,7 @@
 #include "host/core/language.h"
 #include "host/core/sqlquery.h"
 #include "production/estacao/estacaopesagem.h"
+#include "production/estacao/registropesagem.h"
 #include "production/pesagemdesossadetalhe.h"
 #include "tests/production/estacao/estacaofixture.h"
 
@@ -17,6 +18,9 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSpinBox>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QTableView>
 #include <QTcpServer>
 #include <QToolButton>
 
@@ -81,6 +85,50 @@ private slots:
         janela.resize(1366, 768);
         QTest::qWait(50);
         screenshot(janela, QStringLiteral("estacao-1366"));
+    }
+
+    // The grid's current row is the state's both ways: the operator's click moves it, and a fresh
+    // read of the weighings puts it back on the first row. A refusal's log names that weighing.
+    void linhaAtualDaGrade()
+    {
+        if (!f->ok())
+            return;
+        TF_PesagemDesossaDetalhe janela(f->contexto);
+        janela.resize(1920, 1080);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        EstadoConsultas& c = janela.estacao().estado.consultas;
+        QList<QSqlRecord> linhas;
+        for (const qlonglong id : {30, 20, 10}) {
+            QSqlField campo(QStringLiteral("id_pesagem_desossa"), QMetaType(QMetaType::LongLong));
+            campo.setValue(id);
+            QSqlRecord r;
+            r.append(campo);
+            linhas << r;
+        }
+        c.Q_Principal = linhas;
+        ++c.versaoPrincipal;
+        janela.renderizar();
+        QCOMPARE(janela.DBGrid1->currentIndex().row(), 0);
+        QCOMPARE(idPesagemGrade(c), 30);
+
+        QAbstractItemModel* modelo = janela.DBGrid1->model();
+        QTest::mouseClick(janela.DBGrid1->viewport(), Qt::LeftButton, {},
+                          janela.DBGrid1->visualRect(modelo->index(2, 1)).center());
+        QCOMPARE(c.atualPrincipal, 2);
+        QCOMPARE(idPesagemGrade(c), 10);
+        janela.renderizar();
+        QCOMPARE(janela.DBGrid1->currentIndex().row(), 2);
+
+        c.Q_Principal = linhas;
+        c.atualPrincipal = 0;
+        ++c.versaoPrincipal;
+        janela.renderizar();
+        QCOMPARE(janela.DBGrid1->currentIndex().row(), 0);
+        janela.estacao().totais.abrirPrincipal(); // the demo order has no weighings yet
+        janela.renderizar();
+        QCOMPARE(c.atualPrincipal, 0);
+        QCOMPARE(idPesagemGrade(c), 0);
     }
 
     // The station as the floor sees it in its other set-ups: an industrialised order (the

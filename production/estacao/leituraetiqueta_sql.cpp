@@ -32,4 +32,11 @@ const char* const Q_LoteEntrada = R"(SELECT le.id_lote_entrada, le.numero_caixa,
    AND le.id_item_pedido_lote IS NULL
  ORDER BY le.expedido, le.id_lote_entrada DESC)";
 
+const char* const CaixaQuarteada = R"(SELECT EXISTS (
+       SELECT 1
+         FROM zeran_pcp.lote_entrada le
+         JOIN zeran_pcp.quarteio q ON q.id_lote_entrada = le.id_lote_entrada
+        WHERE le.numero_caixa = :numero_caixa
+          AND q.id_registro_abate IS NOT NULL))";
+
 } // namespace zeran::leituraetiqueta::sql

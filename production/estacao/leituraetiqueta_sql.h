@@ -7,4 +7,8 @@ namespace zeran::leituraetiqueta::sql {
 // cancelled, not shipped, not tied to an order lot), the newest first.
 extern const char* const Q_LoteEntrada;
 
+// Whether a box of the number holds a carcass quarter (a quartering row with its slaughter
+// record), in any company and whatever became of the box.
+extern const char* const CaixaQuarteada;
+
 } // namespace zeran::leituraetiqueta::sql

@@ -36,8 +36,15 @@ public:
                                 qlonglong idTabelaPcp);
     bool validarProdutoFamilia(const QString& codigoProduto);
     bool validarDataAbateLote();
+    // True when no box of the number holds a carcass quarter. The label flows ask it too.
+    bool caixaNaoQuarteada(const QString& numeroCaixa);
 
 private:
+    // The error flags of a refusal for the reader that read it: a wedge reader typing into the
+    // label edit, and the hook batch being read.
+    void marcarErroLeitura();
+    void mensagemPainel(const QString& texto, int tamanhoFonte);
+
     Nucleo& n;
     ProdutoLote& m_produtoLote;
     MercadoDestino& m_mercado;

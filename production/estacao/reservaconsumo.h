@@ -16,7 +16,9 @@ namespace zeran {
 
 namespace reservaconsumo::sql {
 extern const char* const TravaCaixas;
+extern const char* const CaixasPesadas;
 extern const char* const TravaRegistroAbate;
+extern const char* const PesagensGravadas;
 } // namespace reservaconsumo::sql
 
 struct ReservaConsumo
@@ -41,12 +43,17 @@ enum class ResultadoReserva
     quartoTomado, // the carcass piece already has its live quarter: "A Etiqueta já foi lida!"
 };
 
-// Inside the caller's open transaction; the locks last until it ends.
+// Inside the caller's open transaction; the locks last until it ends. The boxes are locked first,
+// all in one statement in ascending id order, then the slaughter record: every recording takes
+// them in that order. A box that no longer exists counts as taken. Raises Error for a quarter
+// whose side or piece is out of range or whose slaughter record does not exist. On a refusal the
+// locks already taken stay until the caller rolls back, as it must, having written nothing.
 ResultadoReserva reservarConsumo(const QSqlDatabase& db, const ReservaConsumo& reserva);
 
 // After a commit whose outcome is unknown (the connection lost during it), on the
 // re-established session: true when every weighing the confirmation drew is recorded, false when
-// none is. Raises when only some are, which one transaction cannot leave.
+// none is (also when the list holds no id). Raises Error when only some are, which one
+// transaction cannot leave.
 bool pesagensGravadas(const QSqlDatabase& db, const QList<qlonglong>& idsPesagem);
 
 } // namespace zeran

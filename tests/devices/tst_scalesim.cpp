@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QScopeGuard>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <atomic>
 #include <cstring>
@@ -152,6 +153,50 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(sim.load(), 0.0, 3000);
     }
 
+    // "rate 0" is a silent link: the station's connection stays open and gets not one byte,
+    // even when a load is placed meanwhile; "rate N" brings the frames back with the load as it
+    // is by then.
+    void rateZeroSilencesTheLinkKeepingItOpen()
+    {
+        ScaleSimulator sim;
+        rapido(sim);
+        sim.setWeight(3.0, true);
+        QVERIFY(sim.listenTcp(QHostAddress::LocalHost, 0));
+        ScaleControl control(&sim);
+        QVERIFY(control.listen(pasta("c5/ctl")));
+        QLocalSocket canal;
+        canal.connectToServer(control.path());
+        QVERIFY(canal.waitForConnected(3000));
+
+        QTcpSocket estacao;
+        estacao.connectToHost(QHostAddress::LocalHost, sim.tcpPort());
+        QVERIFY(estacao.waitForConnected(3000));
+        QTRY_VERIFY_WITH_TIMEOUT(estacao.bytesAvailable() > 0, 3000);
+
+        QCOMPARE(enviar(canal, QStringLiteral("rate 0")), QStringLiteral("ok"));
+        QCOMPARE(sim.rate(), 0.0);
+        QTest::qWait(100); // frames already on their way
+        estacao.readAll();
+        int quadros = 0;
+        connect(&sim, &ScaleSimulator::frameSent, this, [&] { ++quadros; });
+        QCOMPARE(enviar(canal, QStringLiteral("place 7.5")), QStringLiteral("ok"));
+        QTest::qWait(600); // thirty frames' time at the former rate
+        QCOMPARE(quadros, 0);
+        QCOMPARE(estacao.bytesAvailable(), 0);
+        QCOMPARE(estacao.state(), QAbstractSocket::ConnectedState);
+        QCOMPARE(sim.clientCount(), 1);
+
+        Leitura ultima;
+        connect(&estacao, &QTcpSocket::readyRead, this, [&] {
+            const QByteArray bytes = estacao.readAll();
+            const qsizetype inicio = bytes.lastIndexOf('\x02', bytes.size() - 10);
+            if (inicio >= 0)
+                ultima = ler(bytes.mid(inicio, 10));
+        });
+        QCOMPARE(enviar(canal, QStringLiteral("rate 20")), QStringLiteral("ok"));
+        QTRY_VERIFY_WITH_TIMEOUT(ultima.estavel && ultima.kg == 7.5, 3000);
+    }
+
     void badCommandChangesNothing_data()
     {
         QTest::addColumn<QString>("linha");
@@ -165,6 +210,10 @@ private slots:
         QTest::newRow("a repeat") << "loop";
         QTest::newRow("loop neither on nor off") << "loop maybe";
         QTest::newRow("good step before a bad one") << "loop off; place 5; bogus";
+        QTest::newRow("rate without a number") << "rate";
+        QTest::newRow("negative rate") << "rate -1";
+        QTest::newRow("rate above what a command may ask") << "rate 51";
+        QTest::newRow("rate with a unit") << "rate 5 fps";
     }
 
     void badCommandChangesNothing()
@@ -187,6 +236,7 @@ private slots:
         QVERIFY(!socket.canReadLine()); // one line, nothing more
         QCOMPARE(sim.load(), antes);
         QCOMPARE(sim.loopPhase(), ScaleSimulator::LoopPhase::Holding);
+        QCOMPARE(sim.rate(), 50.0);
         // The connection stays usable.
         QCOMPARE(enviar(socket, QStringLiteral("remove")), QStringLiteral("ok"));
         QCOMPARE(sim.load(), 0.0);

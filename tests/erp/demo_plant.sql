@@ -64,13 +64,19 @@ BEGIN
     ASSERT (SELECT permitir_pesagem_desossa_aut = 1 AND permite_pesagem_desossa_manual = 1
               FROM zeran_rh.funcionario WHERE username LIKE trim(zeran.usuario()));
 
-    -- the raw material's weight limits are 5 to 15 kg
-    ASSERT (SELECT p.peso_bruto * (1 - pa.limite_peso_minimo / 100) = 5
-               AND p.peso_bruto * (1 + pa.limite_peso_maximo / 100) = 15
-              FROM zeran_pcp.ordem_producao o
-              JOIN zeran_ven.produto p ON p.sequencial_produto = o.sequencial_produto
-              JOIN zeran_pcp.parametros pa ON pa.codigo_empresa = o.codigo_empresa
-             WHERE o.id_ordem_producao = 1);
+    -- the raw material's weight limits are 5 to 15 kg: the minimum is limite_peso_minimo percent
+    -- of the product's average gross weight (not that weight less the percentage: the two agree
+    -- only at 50, and limits 80 and 20 on 10 kg give 8 to 12 kg), the maximum is that weight plus
+    -- limite_peso_maximo percent of it
+    SELECT pa.limite_peso_minimo * p.peso_bruto / 100 AS minimo,
+           p.peso_bruto + pa.limite_peso_maximo * p.peso_bruto / 100 AS maximo
+      INTO r
+      FROM zeran_pcp.ordem_producao o
+      JOIN zeran_ven.produto p ON p.sequencial_produto = o.sequencial_produto
+      JOIN zeran_pcp.parametros pa ON pa.codigo_empresa = o.codigo_empresa
+     WHERE o.id_ordem_producao = 1;
+    ASSERT r.minimo = 5, format('weight minimum %s, not 5', r.minimo);
+    ASSERT r.maximo = 15, format('weight maximum %s, not 15', r.maximo);
 
     -- one configuration row and one parameter row per table the station opens
     ASSERT (SELECT count(*) FROM zeran.config_zeran) = 1;

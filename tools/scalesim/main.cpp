@@ -78,10 +78,11 @@ int main(int argc, char** argv)
     const QCommandLineOption pollChar(QStringLiteral("poll-char"),
                                       QStringLiteral("Character code that asks for a weight."),
                                       QStringLiteral("code"), QStringLiteral("5"));
-    const QCommandLineOption script(QStringLiteral("script"),
-                                    QStringLiteral("Steps: place KG, hold S, remove, noise S, "
-                                                   "garbage N, drop, loop (separated by ';')."),
-                                    QStringLiteral("steps"));
+    const QCommandLineOption script(
+        QStringLiteral("script"),
+        QStringLiteral("Steps: place KG, hold S, remove, noise S, "
+                       "garbage N, drop, rate N (0: silent), loop (separated by ';')."),
+        QStringLiteral("steps"));
     const QCommandLineOption load(QStringLiteral("load"),
                                   QStringLiteral("Weight the + key places."), QStringLiteral("kg"));
     const QCommandLineOption weight(QStringLiteral("weight"),

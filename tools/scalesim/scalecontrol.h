@@ -1,9 +1,10 @@
 #pragma once
 // The simulator's control channel: a local socket that takes one command a line (the script's
-// steps: "place 12.5", "remove", "noise 1", "garbage 2", "drop", "loop off", "loop on") and
-// answers each with one line, "ok" or "error: <reason>". It is for the owner only: the socket
-// is created 0600 in a folder that must be 0700 and the owner's, and a path that is someone
-// else's, or not a socket, is never replaced.
+// steps: "place 12.5", "remove", "noise 1", "garbage 2", "drop", "rate 0" (a silent link: no
+// frames while the connections stay open) and "rate 5" (frames again, 0 to 50 a second),
+// "loop off", "loop on") and answers each with one line, "ok" or "error: <reason>". It is for the
+// owner only: the socket is created 0600 in a folder that must be 0700 and the owner's, and a path
+// that is someone else's, or not a socket, is never replaced.
 
 #include <QObject>
 #include <QString>

@@ -331,6 +331,8 @@ bool ScaleSimulator::parseSteps(const QString& text, QList<Step>& steps, QString
             step.kind = Step::Garbage;
         else if (verb == QLatin1String("drop"))
             step.kind = Step::Drop;
+        else if (verb == QLatin1String("rate"))
+            step.kind = Step::Rate;
         else if (verb == QLatin1String("loop") && argument.isEmpty())
             step.kind = Step::Loop;
         else if (verb == QLatin1String("loop") && argument == QLatin1String("on"))
@@ -340,11 +342,15 @@ bool ScaleSimulator::parseSteps(const QString& text, QList<Step>& steps, QString
         else
             ok = false;
         const bool takesValue = step.kind == Step::Place || step.kind == Step::Hold ||
-                                step.kind == Step::Noise || step.kind == Step::Garbage;
+                                step.kind == Step::Noise || step.kind == Step::Garbage ||
+                                step.kind == Step::Rate;
         if (words.size() > 1 && !takesValue && step.kind != Step::LoopOn &&
             step.kind != Step::LoopOff)
             ok = false;
-        if ((step.kind == Step::Place || step.kind == Step::Hold) && words.size() < 2)
+        if ((step.kind == Step::Place || step.kind == Step::Hold || step.kind == Step::Rate) &&
+            words.size() < 2)
+            ok = false;
+        if (step.kind == Step::Rate && value > MaxRate)
             ok = false;
         // Only a placed load may be negative (an indicator under zero); a time or a count not.
         if (step.kind != Step::Place && value < 0)
@@ -416,6 +422,9 @@ void ScaleSimulator::applyStep(const Step& step)
         break;
     case Step::LoopOff:
         setLoop(false);
+        break;
+    case Step::Rate:
+        setRate(step.value);
         break;
     case Step::Hold:
     case Step::Loop:
@@ -508,6 +517,7 @@ void ScaleSimulator::runStep()
         case Step::Drop:
         case Step::LoopOn:
         case Step::LoopOff:
+        case Step::Rate:
             applyStep(step);
             break;
         }

@@ -46,8 +46,14 @@ public:
     static bool parseFormat(const QString& name, Format& format);
     void setFormat(Format format) { m_format = format; }
     Format format() const { return m_format; }
-    // Frames per second (scales send 3 to 20); 0 stops the periodic frames.
+    // Frames per second (scales send 3 to 20). 0 stops the periodic frames while every
+    // connection stays open and loads can still be placed: a silent link, as a pulled serial
+    // cable or a half-open socket leaves it (a polled scale, which sends no periodic frames,
+    // still answers its poll). A rate above 0 brings the frames back, with the load as it is by
+    // then.
     void setRate(double framesPerSecond);
+    // The highest rate a command or a script may ask for.
+    static constexpr double MaxRate = 50;
     double rate() const { return m_rate; }
     void setDecimals(int decimals) { m_decimals = decimals; }
     void setMarks(char stable, char moving)
@@ -78,13 +84,13 @@ public:
     void garbage(int frames = 1);
     void dropConnections();
 
-    // "place 12.5; hold 3; remove; hold 2; noise 1; garbage 2; drop; loop". Seconds may have
-    // decimals; "loop on" and "loop off" start and stop the default loop. Returns false with a
-    // reason for a script it cannot read.
+    // "place 12.5; hold 3; remove; hold 2; noise 1; garbage 2; drop; rate 0; hold 5; rate 5;
+    // loop". Seconds may have decimals; "loop on" and "loop off" start and stop the default loop.
+    // Returns false with a reason for a script it cannot read.
     bool setScript(const QString& script, QString* error = nullptr);
     void startScript();
-    // The same steps applied at once, all or none: place, remove, noise, garbage, drop, loop
-    // on/off. A wait ("hold") or a repeat ("loop") has no meaning here and is refused.
+    // The same steps applied at once, all or none: place, remove, noise, garbage, drop, rate,
+    // loop on/off. A wait ("hold") or a repeat ("loop") has no meaning here and is refused.
     bool command(const QString& line, QString* error = nullptr);
 
     enum class LoopPhase
@@ -138,7 +144,8 @@ private:
             Drop,
             Loop,
             LoopOn,
-            LoopOff
+            LoopOff,
+            Rate
         } kind;
         double value = 0;
     };

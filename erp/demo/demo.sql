@@ -26,6 +26,8 @@ ON CONFLICT (codigo_empresa) DO UPDATE SET razao_social = excluded.razao_social,
 INSERT INTO zeran.usuario_empresa (usuario, codigo_empresa) VALUES ('OPERADOR', 1), ('SUPERVISOR', 1)
 ON CONFLICT DO NOTHING;
 
+-- gerar_estoque_abate 'X': a carcass piece of a product with automatic quartering is quartered
+-- as it is weighed.
 INSERT INTO zeran.config_zeran (id, utiliza_rendimento, versao_controle_estoque, imprimir_etq_quarteio,
                                 arquivo_balanca_desossa, gerar_estoque_abate)
 VALUES (1, 0, 1, 1, NULL, 'X')

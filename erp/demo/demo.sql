@@ -26,9 +26,11 @@ ON CONFLICT (codigo_empresa) DO UPDATE SET razao_social = excluded.razao_social,
 INSERT INTO zeran.usuario_empresa (usuario, codigo_empresa) VALUES ('OPERADOR', 1), ('SUPERVISOR', 1)
 ON CONFLICT DO NOTHING;
 
+-- gerar_estoque_abate 'X': a carcass piece of a product with automatic quartering is quartered
+-- as it is weighed.
 INSERT INTO zeran.config_zeran (id, utiliza_rendimento, versao_controle_estoque, imprimir_etq_quarteio,
                                 arquivo_balanca_desossa, gerar_estoque_abate)
-VALUES (1, 0, 1, 1, NULL, NULL)
+VALUES (1, 0, 1, 1, NULL, 'X')
 ON CONFLICT (id) DO UPDATE SET utiliza_rendimento = excluded.utiliza_rendimento,
     versao_controle_estoque = excluded.versao_controle_estoque,
     imprimir_etq_quarteio = excluded.imprimir_etq_quarteio,
@@ -290,6 +292,36 @@ ON CONFLICT DO NOTHING;
 INSERT INTO zeran_pec.destino_abate_motivo (id_destino_abate, motivo_desclassificacao, desclassifica) VALUES
     (2, 'CONTUSÃO', 1)
 ON CONFLICT DO NOTHING;
+-- Export markets of order 7, with every carcass demand switched on. Together they ask for the
+-- slaughter date of the order, pH 5.5 to 5.8 (5.5 to 6.0 after maturation, classified "EX"),
+-- 24 hours of maturation and an age class within 0 to 30 months. Their destination label
+-- (imprime_etiqueta, layout_etiqueta) is left as it is: the weighing labels decide on it.
+INSERT INTO zeran_pec.destino_abate (id_destino_abate, sigla, descricao, mercado_interno, tipo_destino,
+        modelo_rastreabilidade, data_abate, ph, minimo_ph, limite_ph, minimo_ph_maturado, limite_ph_maturado,
+        tempo_maturacao, quantidade_tempo, classificado_abate, exigencia_cronologia, mes_minino_cronologia,
+        mes_maximo_cronologia) VALUES
+    (3, 'HK', 'HONG KONG', 0, 'E', 'S', 1, 1, 5.4, 5.8, 5.4, 6.0, 1, 24, 1, 1, 0, 30),
+    (4, 'SA', 'ARÁBIA SAUDITA', 0, 'E', 'B', 1, 1, 5.5, 5.9, 5.5, 6.1, 1, 12, 0, 1, 0, 36),
+    (5, 'BR', 'BRASIL HABILITADO', 0, 'P', NULL, 0, 0, NULL, NULL, NULL, NULL, 0, NULL, 0, 0, NULL, NULL)
+ON CONFLICT (id_destino_abate) DO UPDATE SET sigla = excluded.sigla, descricao = excluded.descricao,
+    mercado_interno = excluded.mercado_interno, tipo_destino = excluded.tipo_destino,
+    modelo_rastreabilidade = excluded.modelo_rastreabilidade, data_abate = excluded.data_abate,
+    ph = excluded.ph, minimo_ph = excluded.minimo_ph, limite_ph = excluded.limite_ph,
+    minimo_ph_maturado = excluded.minimo_ph_maturado, limite_ph_maturado = excluded.limite_ph_maturado,
+    tempo_maturacao = excluded.tempo_maturacao, quantidade_tempo = excluded.quantidade_tempo,
+    classificado_abate = excluded.classificado_abate, exigencia_cronologia = excluded.exigencia_cronologia,
+    mes_minino_cronologia = excluded.mes_minino_cronologia,
+    mes_maximo_cronologia = excluded.mes_maximo_cronologia;
+INSERT INTO zeran_pec.destino_abate_procedencia (id_destino_abate, id_destino_procedencia, permitir) VALUES
+    (3, 5, 1), (4, 5, 1)
+ON CONFLICT DO NOTHING;
+-- A fracture disqualifies a side for the domestic market, which every order's carcasses answer
+-- to. (A motive of a sale order's market would disqualify the carcass's whole slaughter lot.)
+INSERT INTO zeran_pec.destino_abate_motivo (id_destino_abate, motivo_desclassificacao, desclassifica) VALUES
+    (1, 'FRATURA', 1)
+ON CONFLICT DO NOTHING;
+INSERT INTO zeran_ven.ordem_venda (id_ordem_venda, id_destino_abate) VALUES (3, 3), (4, 4)
+ON CONFLICT (id_ordem_venda) DO UPDATE SET id_destino_abate = excluded.id_destino_abate;
 INSERT INTO zeran_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, data_abate)
 VALUES (1, 1, current_date - 1) ON CONFLICT DO NOTHING;
 INSERT INTO zeran_pec.lote_abate (id_lote_abate, numero_lote, sequencia, id_destino_abate, id_ordem_compra_gado)
@@ -302,6 +334,42 @@ INSERT INTO zeran_pec.registro_abate (id_registro_abate, id_carcaca_pesagem, id_
                                       id_idade, sequencia_abate, numero_brinco, id_dia, cracha, codigo_empresa)
 VALUES (1000000000001, 1, 1, 100, current_date - 1, 1, 1, 1, 'EX', 1, 1, '076000000000001', 1, '0001', 1),
        (1000000000002, 2, 1, 100, current_date - 1, 1, 2, 1, 'NR', 1, 2, '076000000000002', 1, '0002', 1)
+ON CONFLICT DO NOTHING;
+
+-- Lot 2, slaughtered two days ago for export, of habilitated origin. Carcass 3 meets every
+-- demand of order 7's markets; each of the others fails one: 4 its pH (6.3, classified "NE"),
+-- 5 its maturation (16 hours), 6 a fracture on side B (side A is sound), 7 its age class.
+INSERT INTO zeran_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, data_abate)
+VALUES (2, 1, current_date - 2) ON CONFLICT DO NOTHING;
+INSERT INTO zeran_pec.lote_abate (id_lote_abate, numero_lote, sequencia, id_destino_abate, id_ordem_compra_gado)
+VALUES (2, 102, 1, 5, 2) ON CONFLICT DO NOTHING;
+INSERT INTO zeran_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, peso, data_pesagem) VALUES
+    (3, 2, 261.200, current_date - 2), (4, 2, 255.800, current_date - 2), (5, 2, 248.600, current_date - 2),
+    (6, 2, 270.100, current_date - 2), (7, 2, 283.400, current_date - 2)
+ON CONFLICT DO NOTHING;
+INSERT INTO zeran_pec.registro_abate (id_registro_abate, id_carcaca_pesagem, id_lote_abate, id_endereco_almoxarifado,
+                                      data_abate, id_especie, id_tipificacao, id_qualidade, resultado_classificacao,
+                                      id_idade, sequencia_abate, numero_brinco, id_dia, cracha, codigo_empresa)
+VALUES (1000000000003, 3, 2, 100, current_date - 2, 1, 1, 1, 'EX', 1, 1, '076000000000003', 1, '0003', 1),
+       (1000000000004, 4, 2, 100, current_date - 2, 1, 1, 1, 'NE', 1, 2, '076000000000004', 1, '0004', 1),
+       (1000000000005, 5, 2, 100, current_date - 2, 1, 2, 1, 'EX', 1, 3, '076000000000005', 1, '0005', 1),
+       (1000000000006, 6, 2, 100, current_date - 2, 1, 1, 1, 'EX', 1, 4, '076000000000006', 1, '0006', 1),
+       (1000000000007, 7, 2, 100, current_date - 2, 1, 1, 2, 'EX', 2, 5, '076000000000007', 1, '0007', 1)
+ON CONFLICT DO NOTHING;
+INSERT INTO zeran_pec.historico_anomalia (id_registro_abate, banda, motivo_desclassificacao)
+SELECT 1000000000006, 'B', 'FRATURA'
+ WHERE NOT EXISTS (SELECT 1 FROM zeran_pec.historico_anomalia WHERE id_registro_abate = 1000000000006);
+-- The maturation chamber: closed the evening of the slaughter and opened this morning (36 hours),
+-- and a later load that stayed 16 hours.
+INSERT INTO zeran_pec.historico_abertura_camara (id_historico_abertura_camara, id_camara, data_abertura_camara,
+                                                 data_fechamento_camara, maturacao) VALUES
+    (1001, 1, current_date + time '06:00', current_date - 2 + time '18:00', 1),
+    (1002, 1, current_date + time '06:00', current_date - 1 + time '14:00', 1)
+ON CONFLICT DO NOTHING;
+INSERT INTO zeran_pec.historico_abertura_camara_item (id_historico_abertura_camara, id_registro_abate,
+                                                      resultado_classificacao, valor_ph) VALUES
+    (1001, 1000000000003, 'EX', 5.7), (1001, 1000000000004, 'NE', 6.3), (1002, 1000000000005, 'EX', 5.7),
+    (1001, 1000000000006, 'EX', 5.8), (1001, 1000000000007, 'EX', 5.6)
 ON CONFLICT DO NOTHING;
 
 -- ---------------------------------------------------------------- production parameters
@@ -497,7 +565,8 @@ INSERT INTO zeran_pcp.tabela_pcp (id_tabela_pcp, id_linha_producao, data_program
     (2, 1, current_date, 'N', 3, 'DESOSSA TRASEIRO', 'D', 0, 2, 'A'),
     (3, 2, current_date, 'N', 2, 'LINGUIÇA TOSCANA', 'I', 0, 1, 'A'),
     (4, 2, current_date, 'N', 2, 'CARNE SUÍNA TEMPERADA', 'I', 0, 2, 'A'),
-    (5, 1, current_date, 'N', 1, 'TENDAL QUARTEIO', 'T', 0, 3, 'A')
+    (5, 1, current_date, 'N', 1, 'TENDAL QUARTEIO', 'T', 0, 3, 'A'),
+    (6, 1, current_date, 'N', 1, 'DESOSSA EXPORTAÇÃO', 'D', 0, 4, 'A')
 ON CONFLICT (id_tabela_pcp) DO NOTHING;
 
 INSERT INTO zeran_pcp.item_tabela_pcp (id_item_tabela_pcp, id_tabela_pcp, sequencial_produto, situacao,
@@ -505,15 +574,21 @@ INSERT INTO zeran_pcp.item_tabela_pcp (id_item_tabela_pcp, id_tabela_pcp, sequen
     (1, 1, 2, 'A', 400, 5, 1), (2, 1, 3, 'A', 300, 5, 1),
     (3, 2, 4, 'A', 600, 5, 1), (4, 3, 7, 'A', 200, 5, 1), (5, 4, 6, 'A', 100, 5, 1)
 ON CONFLICT (id_item_tabela_pcp) DO NOTHING;
+-- Planning 6 cuts for two export sale orders.
+INSERT INTO zeran_pcp.item_tabela_pcp (id_item_tabela_pcp, id_tabela_pcp, sequencial_produto, situacao,
+                                       quantidade_produzir, tolerancia, id_idioma, id_ordem_venda) VALUES
+    (6, 6, 2, 'A', 400, 5, 3, 3), (7, 6, 3, 'A', 300, 5, 3, 4)
+ON CONFLICT (id_item_tabela_pcp) DO NOTHING;
 
 -- Situations shown by the list: 1 active ("Iniciada"), 2 never started
--- ("Programada"), 3 active, 4 stopped ("Desativada"), 5 active (hanging rail).
+-- ("Programada"), 3 active, 4 stopped ("Desativada"), 5 active (hanging rail), 6 active (export).
 INSERT INTO zeran_pcp.historico_horas_tabela_pcp (id_tabela_pcp, situacao, data_inicio, data_fim, motivo_parada, usuario)
 SELECT v.id, v.sit, current_date + time '06:00', v.fim, v.motivo, 'SUPERVISOR'
   FROM (VALUES (1::bigint, 'A', NULL::timestamp, NULL::text),
                (3, 'A', NULL, NULL),
                (4, 'A', current_date + time '07:00', 'Produção Finalizada'),
-               (5, 'A', NULL, NULL)) v(id, sit, fim, motivo)
+               (5, 'A', NULL, NULL),
+               (6, 'A', NULL, NULL)) v(id, sit, fim, motivo)
  WHERE NOT EXISTS (SELECT 1 FROM zeran_pcp.historico_horas_tabela_pcp h WHERE h.id_tabela_pcp = v.id);
 
 INSERT INTO zeran_pcp.ordem_producao (id_ordem_producao, id_tabela_pcp, id_procedencia, codigo_empresa, data,
@@ -524,9 +599,11 @@ INSERT INTO zeran_pcp.ordem_producao (id_ordem_producao, id_tabela_pcp, id_proce
     (3, 2, 1, 1, current_date, NULL, 800, 'N', 'XYZ9K87', 'KG', NULL, NULL, 4, 1, 1, '1234'),
     (4, 3, 2, 1, current_date, NULL, 300, 'N', NULL, 'UN', NULL, 1, 6, 2, NULL, '1234'),
     (5, 4, 2, 1, current_date, NULL, 100, 'A', NULL, 'KG', 'ENCERRADA', 1, 6, 2, NULL, '1234'),
-    (6, 5, 1, 1, current_date, NULL, 1000, 'N', NULL, 'KG', NULL, NULL, 4, 1, 1, '1234')
+    (6, 5, 1, 1, current_date, NULL, 1000, 'N', NULL, 'KG', NULL, NULL, 4, 1, 1, '1234'),
+    (7, 6, 1, 1, current_date, current_date - 2, 1000, 'N', 'EXP2E45', 'KG', 'EXPORTAÇÃO', NULL, 5, 1, 2,
+     '1234')
 ON CONFLICT (id_ordem_producao) DO NOTHING;
-INSERT INTO zeran_pcp.ordem_producao_lote (id_ordem_producao, id_lote_abate) VALUES (3, 1), (6, 1)
+INSERT INTO zeran_pcp.ordem_producao_lote (id_ordem_producao, id_lote_abate) VALUES (3, 1), (6, 1), (7, 2)
 ON CONFLICT DO NOTHING;
 INSERT INTO zeran_pcp.ordem_producao_procedencia (id_ordem_producao, id_destino_abate) VALUES (3, 1), (6, 1)
 ON CONFLICT DO NOTHING;
@@ -549,6 +626,26 @@ INSERT INTO zeran_pcp.quarteio (id_quarteio, id_lote_entrada, id_registro_abate,
         id_carcaca_pesagem, origem, codigo_almoxarifado, id_endereco_almoxarifado, sequencial_produto,
         data_movimentacao, peso, tara, usuario_criacao, id_linha_producao, forma_pesagem)
 VALUES (1, 3, 1000000000001, 3, 1, 1, 'H', 10, 100, 5, current_date, 48.300, 0, 'SUPERVISOR', 1, 'Q')
+ON CONFLICT (id_quarteio) DO NOTHING;
+
+-- Forequarters of lot 2, one box each; carcass 6 has both sides boxed.
+INSERT INTO zeran_pcp.lote_entrada (id_lote_entrada, numero_caixa, data_producao, sequencial_produto, peso,
+        quantidade, tipo_movimento, especie_movimento, liberado, codigo_almoxarifado, id_endereco_almoxarifado,
+        id_parametro_lote, data_validade, codigo_sif, tara_total, producao, desossa, data_etiqueta,
+        usuario_criacao, id_linha_producao, data_abate)
+SELECT v.id, lpad(v.id::text, 8, '0'), current_date, 5, v.peso, 1, 51, 'QUA', 1, 10, 100, 1, current_date + 10,
+       '1234', 0.000, 1, 0, current_date, 'SUPERVISOR', 1, current_date - 2
+  FROM (VALUES (4, 52.100), (5, 51.300), (6, 49.700), (7, 54.000), (8, 53.600), (9, 56.900)) v(id, peso)
+ON CONFLICT (id_lote_entrada) DO NOTHING;
+INSERT INTO zeran_pcp.quarteio (id_quarteio, id_lote_entrada, id_registro_abate, tipo_peca, banda,
+        id_carcaca_pesagem, origem, codigo_almoxarifado, id_endereco_almoxarifado, sequencial_produto,
+        data_movimentacao, peso, tara, usuario_criacao, id_linha_producao, forma_pesagem)
+SELECT v.id, v.caixa, 1000000000000 + v.carcaca, 3, v.banda, v.carcaca, 'H', 10, 100, 5, current_date, v.peso, 0,
+       'SUPERVISOR', 1, 'Q'
+  FROM (VALUES (2, 4, 3, 1, 52.100), (3, 5, 4, 1, 51.300), (4, 6, 5, 1, 49.700), (5, 7, 6, 1, 54.000),
+               (6, 8, 6, 2, 53.600), (7, 9, 7, 1, 56.900)) v(id, caixa, carcaca, banda, peso)
+  JOIN zeran_pcp.lote_entrada le ON le.id_lote_entrada = v.caixa AND le.numero_caixa = lpad(v.caixa::text, 8, '0')
+                                AND le.especie_movimento = 'QUA' AND le.data_abate IS NOT NULL
 ON CONFLICT (id_quarteio) DO NOTHING;
 
 -- Keep the generators ahead of the fixed ids above.

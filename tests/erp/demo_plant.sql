@@ -5,18 +5,21 @@ SET client_min_messages = warning;
 
 -- Re-dating moves an old working day to today and keeps the two
 -- production dates equal.
-UPDATE zeran_pcp.tabela_pcp SET data_programacao = current_date - 3 WHERE id_tabela_pcp BETWEEN 1 AND 5;
-UPDATE zeran_pcp.ordem_producao SET data = current_date - 3 WHERE id_ordem_producao BETWEEN 1 AND 6;
+UPDATE zeran_pcp.tabela_pcp SET data_programacao = current_date - 3 WHERE id_tabela_pcp BETWEEN 1 AND 6;
+UPDATE zeran_pcp.ordem_producao SET data = current_date - 3, data_abate = data_abate - interval '3 days'
+ WHERE id_ordem_producao BETWEEN 1 AND 7;
 UPDATE zeran_pcp.historico_horas_tabela_pcp SET data_inicio = data_inicio - interval '3 days',
-       data_fim = data_fim - interval '3 days' WHERE id_tabela_pcp BETWEEN 1 AND 5;
+       data_fim = data_fim - interval '3 days' WHERE id_tabela_pcp BETWEEN 1 AND 6;
 \ir ../../erp/demo/redate.sql
 DO $$
 BEGIN
     ASSERT NOT EXISTS (SELECT 1 FROM zeran_pcp.ordem_producao o
                          JOIN zeran_pcp.tabela_pcp t USING (id_tabela_pcp)
-                        WHERE o.id_ordem_producao BETWEEN 1 AND 6
+                        WHERE o.id_ordem_producao BETWEEN 1 AND 7
                           AND (o.data <> current_date OR t.data_programacao <> o.data)), 'dates not moved to today';
     ASSERT (SELECT min(data_inicio)::date FROM zeran_pcp.historico_horas_tabela_pcp) = current_date;
+    -- the export order's slaughter date moves with its carcasses
+    ASSERT (SELECT o.data_abate = current_date - 2 FROM zeran_pcp.ordem_producao o WHERE id_ordem_producao = 7);
 END $$;
 
 SET SESSION AUTHORIZATION operador;
@@ -150,4 +153,50 @@ BEGIN
     RAISE EXCEPTION 'configuration writable';
 EXCEPTION WHEN insufficient_privilege THEN
     NULL;
+END $$;
+
+-- The export order (7, planning 6, started) against its two markets: every carcass demand on,
+-- no destination label asked for; its lot holds a carcass that meets them and one failing each.
+DO $$
+DECLARE
+    d record;
+BEGIN
+    ASSERT pkg_historico_horas_tabela_pcp.situacao_tabela_pcp(6) = 'Iniciada';
+    SELECT max(m.data_abate) AS data_abate, max(m.ph) AS ph, max(m.tempo_maturacao) AS tempo_maturacao,
+           max(m.classificado_abate) AS classificado, max(m.exigencia_cronologia) AS cronologia,
+           max(m.imprime_etiqueta) AS etiqueta, max(m.minimo_ph_maturado) AS minimo,
+           min(m.limite_ph_maturado) AS maximo, max(m.quantidade_tempo) AS horas,
+           min(m.mes_maximo_cronologia) AS meses, count(*) AS mercados, max(o.data_abate) AS abate_op
+      INTO d
+      FROM zeran_pcp.ordem_producao o
+      JOIN zeran_pcp.item_tabela_pcp i ON i.id_tabela_pcp = o.id_tabela_pcp
+      JOIN zeran_ven.ordem_venda v ON v.id_ordem_venda = i.id_ordem_venda
+      JOIN zeran_pec.destino_abate m ON m.id_destino_abate = v.id_destino_abate
+     WHERE o.id_ordem_producao = 7;
+    ASSERT (d.data_abate, d.ph, d.tempo_maturacao, d.classificado, d.cronologia, d.etiqueta, d.mercados)
+           = (1::smallint, 1::smallint, 1::smallint, 1::smallint, 1::smallint, 0::smallint, 2::bigint), d::text;
+    ASSERT (d.minimo, d.maximo, d.horas, d.meses) = (5.5, 6.0, 24, 30), d::text;
+    ASSERT NOT EXISTS (SELECT 1 FROM zeran_pec.registro_abate
+                        WHERE id_lote_abate = 2 AND data_abate IS DISTINCT FROM d.abate_op), 'slaughter dates';
+    -- chamber hours and pH per carcass: 3 passes, 4 pH, 5 maturation
+    ASSERT (SELECT string_agg(concat(i.id_registro_abate - 1000000000000, ':', i.valor_ph, '/',
+                                     trunc(zeran.horas(zeran.diferenca_data_hora(h.data_abertura_camara,
+                                                                                h.data_fechamento_camara)))),
+                              ' ' ORDER BY i.id_registro_abate)
+              FROM zeran_pec.historico_abertura_camara_item i
+              JOIN zeran_pec.historico_abertura_camara h USING (id_historico_abertura_camara)
+             WHERE i.id_registro_abate BETWEEN 1000000000003 AND 1000000000007) = '3:5.7/36 4:6.3/36 5:5.7/16 6:5.8/36 7:5.6/36';
+    -- 6 is disqualified on side B only, 7 is older than 30 months
+    ASSERT (SELECT string_agg(banda || ' ' || motivo_desclassificacao, ',') FROM zeran_pec.historico_anomalia
+             WHERE id_registro_abate = 1000000000006) = 'B FRATURA';
+    ASSERT (SELECT i.meses_inicio > 30 FROM zeran_pec.registro_abate r JOIN zeran_pec.idade i USING (id_idade)
+             WHERE r.id_registro_abate = 1000000000007);
+    -- each carcass has a box with a live quarter; 6 has both sides
+    ASSERT (SELECT string_agg(concat(q.id_registro_abate - 1000000000000, q.banda, '=', l.numero_caixa), ' '
+                              ORDER BY l.id_lote_entrada)
+              FROM zeran_pcp.quarteio q JOIN zeran_pcp.lote_entrada l USING (id_lote_entrada)
+             WHERE q.id_registro_abate BETWEEN 1000000000003 AND 1000000000007 AND q.data_estorno IS NULL
+               AND l.cancelado = 0 AND l.data_abate = d.abate_op)
+           = '31=00000004 41=00000005 51=00000006 61=00000007 62=00000008 71=00000009';
+    ASSERT (SELECT gerar_estoque_abate FROM zeran.config_zeran) = 'X';
 END $$;

@@ -151,7 +151,7 @@ private slots:
         QVERIFY(prompts().verifyDone());
         QVERIFY(!estacaoAberta);
         QCOMPARE(t->errors().messages().size(), 1);
-        QCOMPARE(linhas, 4);
+        QCOMPARE(linhas, 5);
     }
 
     // LibExit from a host timer while the station's refusal is up: the station's handler resumes

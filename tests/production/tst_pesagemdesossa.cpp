@@ -133,7 +133,7 @@ private slots:
         auto w = abrir();
         QCOMPARE(w->linhaAtual().value("id_linha_producao").toInt(), 1);
         QCOMPARE(w->contexto().dataProducao(), QDate::currentDate());
-        QCOMPARE(produtos(*w), QStringList({"1001", "3003", "3001", "3001"}));
+        QCOMPARE(produtos(*w), QStringList({"1001", "3003", "3001", "3001", "3003"}));
         QVERIFY(w->btnIniciar->isEnabled());
         QVERIFY(!w->Q_PesagemDesossa->agrupado());
         QVERIFY(w->contexto().parametro_balanca);
@@ -150,12 +150,12 @@ private slots:
         auto w = abrir();
         // Today is accepted whatever the server's time of day; tomorrow never is.
         w->AdrockDateTimeEdit1PropertiesChange();
-        QCOMPARE(w->Q_PesagemDesossa->ordens(), 4);
+        QCOMPARE(w->Q_PesagemDesossa->ordens(), 5);
         const QSignalBlocker blocker(w->AdrockDateTimeEdit1);
         w->AdrockDateTimeEdit1->setDate(QDate::currentDate().addDays(1));
         prompts().answer("Data ordem não pode ser maior que a atual !", QMessageBox::Ok);
         QVERIFY(!guarded([&] { w->AdrockDateTimeEdit1PropertiesChange(); }));
-        QCOMPARE(w->Q_PesagemDesossa->ordens(), 4); // no search ran
+        QCOMPARE(w->Q_PesagemDesossa->ordens(), 5); // no search ran
         QCOMPARE(prompts().seen().size(), 1);
     }
 
@@ -204,7 +204,7 @@ private slots:
                           "sequencial_produto, data_movimento, id_local_producao) "
                           "values (1, 20, 2, 5, localtimestamp(0), 99)");
         auto w = abrir();
-        QCOMPARE(produtos(*w), QStringList({"1001", "3001", "3001"}));
+        QCOMPARE(produtos(*w), QStringList({"1001", "3001", "3001", "3003"}));
     }
 
     void terminalControlShowsOnlyThisStationsOrders()
@@ -357,14 +357,14 @@ private slots:
         selecionarOrdem(*w, 3);
         const ContextoEstacao c = w->contexto();
         QVERIFY(c.valido());
-        QCOMPARE(c.ordens.size(), 4);
+        QCOMPARE(c.ordens.size(), 5);
 
         // Yesterday has no orders: the list empties, the station's copy does not.
         w->AdrockDateTimeEdit1->setDate(QDate::currentDate().addDays(-1));
         w->AdrockDateTimeEdit1PropertiesChange();
         QCOMPARE(w->Q_PesagemDesossa->ordens(), 0);
         QVERIFY(c.valido());
-        QCOMPARE(c.ordens.size(), 4);
+        QCOMPARE(c.ordens.size(), 5);
         QCOMPARE(c.ordemAtual().value("id_ordem_producao").toLongLong(), 3);
         QCOMPARE(c.dataProducao(), QDate::currentDate());
         QCOMPARE(c.linha.value("id_linha_producao").toInt(), 1);
@@ -379,7 +379,7 @@ private slots:
         // are still today's, and so is the context's date.
         w->AdrockDateTimeEdit1->setDate(QDate::currentDate().addDays(-3));
         QCOMPARE(w->contexto().dataProducao(), QDate::currentDate());
-        QCOMPARE(w->contexto().ordens.size(), 4);
+        QCOMPARE(w->contexto().ordens.size(), 5);
         // Another line chosen in the combo but not searched: the context keeps the searched one.
         w->DBLookupComboBox2->setCurrentIndex(w->DBLookupComboBox2->findData(2));
         QCOMPARE(w->contexto().linha.value("id_linha_producao").toInt(), 1);
@@ -452,7 +452,7 @@ private slots:
         QVERIFY(!c.moverPara(70));
         QVERIFY(c.buscarOrdem(database(), 70));
         QCOMPARE(c.ordemAtual().value("id_ordem_producao").toLongLong(), 70);
-        QCOMPARE(c.ordens.size(), 5);
+        QCOMPARE(c.ordens.size(), 6);
     }
 
     void contextForALineTheUserMayNotUse()
@@ -514,7 +514,7 @@ private slots:
         // The next action finds the session back, as the host handed it over.
         w->AdrockDateTimeEdit1->setDate(QDate::currentDate());
         w->B_Localiza->click();
-        QCOMPARE(w->Q_PesagemDesossa->ordens(), 4);
+        QCOMPARE(w->Q_PesagemDesossa->ordens(), 5);
         // (The release login met the loss as it opened; the supervisor's Enter in it was
         // already the next action, and the closing went through.)
         if (acao != "closing") {

@@ -166,6 +166,7 @@ void prepararEstacao(test::EstacaoFixture& f)
 struct Percentis
 {
     double mediana, p99;
+    double statements = 0, msStatements = 0; // per check: count, and time inside the driver
 };
 
 Percentis percentis(std::vector<double> ms)
@@ -178,6 +179,7 @@ Percentis medirValidacao(test::EstacaoFixture& f, int vezes)
 {
     std::vector<double> ms;
     MercadoDestino mercado(f.nucleo);
+    StatementClock antes;
     for (int i = -20; i < vezes; ++i) { // the first ones warm the caches
         EstadoLeitura& l = f.estado.leitura;
         l.id_registro_abate = 0;
@@ -192,10 +194,16 @@ Percentis medirValidacao(test::EstacaoFixture& f, int vezes)
                          l.id_registro_abate);
             std::exit(1);
         }
+        if (i == -1)
+            antes = statementClock();
         if (i >= 0)
             ms.push_back(decorrido);
     }
-    return percentis(ms);
+    Percentis p = percentis(ms);
+    const StatementClock& depois = statementClock();
+    p.statements = double(depois.statements - antes.statements) / vezes;
+    p.msStatements = double(depois.nanoseconds - antes.nanoseconds) / 1e6 / vezes;
+    return p;
 }
 
 // ---------------------------------------------------------------- recording
@@ -492,7 +500,8 @@ void planos(QSqlDatabase& su, const char* titulo)
         {"id_destino_abate", 7201},
         {"classificacao", "V"},
     };
-    // The bodies of the routines the check and the recording call: their parameters are numeric.
+    // The bodies of the routines the check and the recording call: numeric parameters, cast to the
+    // keys' type.
     static const char* const kDesclassificaCorpo = R"(SELECT min(d.sigla || ' - ' || d.descricao)
   FROM zeran_pcp.ordem_producao op
   JOIN zeran_pcp.item_tabela_pcp it ON it.id_tabela_pcp = op.id_tabela_pcp
@@ -500,21 +509,21 @@ void planos(QSqlDatabase& su, const char* titulo)
   JOIN zeran_pec.destino_abate d ON d.id_destino_abate = ov.id_destino_abate
   JOIN zeran_pec.destino_abate_motivo dm ON dm.id_destino_abate = d.id_destino_abate
                                         AND dm.desclassifica = 1
- WHERE op.id_ordem_producao = :id_ordem_producao::numeric
+ WHERE op.id_ordem_producao = :id_ordem_producao::numeric::bigint
    AND EXISTS (SELECT 1
                  FROM zeran_pec.registro_abate r
                  JOIN zeran_pec.historico_anomalia a ON a.id_registro_abate = r.id_registro_abate
-                WHERE r.id_lote_abate = :id_lote_abate::numeric
+                WHERE r.id_lote_abate = :id_lote_abate::numeric::bigint
                   AND a.motivo_desclassificacao = dm.motivo_desclassificacao))";
     static const char* const kRegistroExiste =
         "SELECT 1 FROM zeran_pec.registro_abate WHERE id_registro_abate = "
-        ":id_registro_abate::numeric";
+        ":id_registro_abate::numeric::bigint";
     static const char* const kPecasCorpo =
         R"(SELECT max(CASE WHEN banda = 1 AND tipo_peca = 1 THEN 1 ELSE 0 END)
   FROM zeran_pcp.quarteio
- WHERE id_registro_abate = :id_registro_abate::numeric AND data_estorno IS NULL)";
-    static const char* const kQuarteioCorpo =
-        "SELECT origem FROM zeran_pcp.quarteio WHERE id_quarteio = :id_lote_entrada::numeric";
+ WHERE id_registro_abate = :id_registro_abate::numeric::bigint AND data_estorno IS NULL)";
+    static const char* const kQuarteioCorpo = "SELECT origem FROM zeran_pcp.quarteio WHERE "
+                                              "id_quarteio = :id_lote_entrada::numeric::bigint";
     namespace sql = mercadodestino::sql;
     const std::vector<std::pair<const char*, const char*>> comandos = {
         {"Q_VerificaDestino", sql::Q_VerificaDestino},
@@ -536,9 +545,10 @@ void planos(QSqlDatabase& su, const char* titulo)
     QTextStream saida(&arquivo);
     if (gravar)
         saida << "==== " << titulo << "\n";
-    std::printf("\nplans with %s of history (execution time; tables read whole)\n", titulo);
+    std::printf("\nplans with %s of history (planning, execution; tables read whole)\n", titulo);
     static const QRegularExpression seq(QStringLiteral("Seq Scan on (\\S+)"));
     static const QRegularExpression tempo(QStringLiteral("Execution Time: ([0-9.]+) ms"));
+    static const QRegularExpression planejamento(QStringLiteral("Planning Time: ([0-9.]+) ms"));
     for (const auto& [nome, texto] : comandos) {
         QSqlQuery q(su);
         if (!q.exec(QStringLiteral("EXPLAIN (ANALYZE, COSTS OFF) ") +
@@ -547,7 +557,7 @@ void planos(QSqlDatabase& su, const char* titulo)
             continue;
         }
         QStringList inteiras;
-        QString ms;
+        QString ms, plano;
         if (gravar)
             saida << "-- " << nome << "\n";
         while (q.next()) {
@@ -558,8 +568,10 @@ void planos(QSqlDatabase& su, const char* titulo)
                 inteiras << m.captured(1);
             if (const auto m = tempo.match(linha); m.hasMatch())
                 ms = m.captured(1);
+            if (const auto m = planejamento.match(linha); m.hasMatch())
+                plano = m.captured(1);
         }
-        std::printf("  %-28s %8s ms  %s\n", nome, qPrintable(ms),
+        std::printf("  %-28s %8s ms %8s ms  %s\n", nome, qPrintable(plano), qPrintable(ms),
                     inteiras.isEmpty() ? "-" : qPrintable(inteiras.join(QStringLiteral(", "))));
     }
 }
@@ -626,9 +638,10 @@ int main(int argc, char** argv)
     setPrompter(anterior);
 
     std::printf("\nvalidarMercadoDestino, every demand on (%d checks)\n", validacoes);
-    std::printf("  %-8s %10s %10s\n", "history", "median", "p99");
-    std::printf("  %-8s %7.2f ms %7.2f ms\n", "month", mes.mediana, mes.p99);
-    std::printf("  %-8s %7.2f ms %7.2f ms\n", "year", ano.mediana, ano.p99);
+    std::printf("  %-8s %10s %10s %22s\n", "history", "median", "p99", "statements (mean time)");
+    for (const auto& [nome, p] : {std::pair{"month", mes}, std::pair{"year", ano}})
+        std::printf("  %-8s %7.2f ms %7.2f ms %10.1f (%6.2f ms)\n", nome, p.mediana, p.p99,
+                    p.statements, p.msStatements);
     std::printf("  year / month: %.2f (median), %.2f (p99)\n", ano.mediana / mes.mediana,
                 ano.p99 / mes.p99);
 

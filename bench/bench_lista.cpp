@@ -3,6 +3,7 @@
 // against a year. The list must stay flat as history grows.
 
 #include "bench/benchcomum.h"
+#include "bench/historico.h"
 #include "host/core/sqlquery.h"
 #include "production/ordens.h"
 #include "production/ordensmodel.h"
@@ -23,76 +24,15 @@ using zeran::bench::median;
 
 namespace {
 
-constexpr int kLines = 3;
-constexpr int kOrdersPerDay = 20;
-constexpr int kWeighingsPerOrder = 300;
-constexpr int kItemsPerTable = 15;
-constexpr int kStations = 5;
 constexpr int kRuns = 25;
 
-// Days [from, to) before today: planning tables with their activation history and items,
-// orders shared out among the stations, and weighings, on the plant's lines (the last one
-// industrialised).
+const bench::Planta kPlanta;
+
+// Days [from, to) before today: the plant's production and slaughter.
 void history(QSqlDatabase& db, int from, int to)
 {
-    const QString range = QStringLiteral("generate_series(%1, %2)").arg(from).arg(to - 1);
-    exec(db, QStringLiteral(
-                 "INSERT INTO zeran_pcp.tabela_pcp (id_tabela_pcp, id_linha_producao, "
-                 "data_programacao, operacao, descricao, origem, prioridade) "
-                 "SELECT 1000000 + d * 10 + l, 100 + l, current_date - d, 'N', 'HISTORICO', 'D', 1 "
-                 "FROM %1 d, generate_series(1, %2) l")
-                 .arg(range)
-                 .arg(kLines));
-    // Started, stopped for a break, active again; the oldest days closed.
-    exec(db, QStringLiteral("INSERT INTO zeran_pcp.historico_horas_tabela_pcp (id_tabela_pcp, "
-                            "situacao, data_inicio, data_fim) "
-                            "SELECT 1000000 + d * 10 + l, s.situacao, "
-                            "current_date - d + s.inicio, "
-                            "CASE WHEN d > 0 OR s.situacao <> 'A' OR s.inicio < interval '9 h' "
-                            "THEN current_date - d + s.inicio + interval '2 h' END "
-                            "FROM %1 d, generate_series(1, %2) l, "
-                            "(VALUES ('A', interval '6 h'), ('S', interval '8 h'), "
-                            "('A', interval '10 h')) s(situacao, inicio)")
-                 .arg(range)
-                 .arg(kLines));
-    exec(db, QStringLiteral("INSERT INTO zeran_pcp.item_tabela_pcp (id_item_tabela_pcp, "
-                            "id_tabela_pcp, sequencial_produto, id_ordem_venda) "
-                            "SELECT (1000000 + d * 10 + l) * 100 + i, 1000000 + d * 10 + l, 1, "
-                            "CASE WHEN i % 3 = 0 THEN 900001 END "
-                            "FROM %1 d, generate_series(1, %2) l, generate_series(1, %3) i")
-                 .arg(range)
-                 .arg(kLines)
-                 .arg(kItemsPerTable));
-    exec(db,
-         QStringLiteral("INSERT INTO zeran_pcp.ordem_producao (id_ordem_producao, id_tabela_pcp, "
-                        "id_procedencia, codigo_empresa, data, quantidade, situacao, "
-                        "codigo_unidade_medida, sequencial_produto) "
-                        "SELECT 10000000 + (d * 10 + l) * 100 + o, 1000000 + d * 10 + l, 1, 1, "
-                        "current_date - d, 1000, CASE WHEN d > 0 THEN 'A' ELSE 'N' END, 'KG', 1 "
-                        "FROM %1 d, generate_series(1, %2) l, generate_series(1, %3) o")
-             .arg(range)
-             .arg(kLines)
-             .arg(kOrdersPerDay));
-    // Each order belongs to one station; ESTACAO01 (id 1) has every fifth.
-    exec(db, QStringLiteral("INSERT INTO zeran_pcp.ordem_producao_terminal "
-                            "(id_ordem_producao, id_parametro_balanca) "
-                            "SELECT 10000000 + (d * 10 + l) * 100 + o, "
-                            "CASE WHEN o % %4 = 0 THEN 1 ELSE 900 + o % %4 END "
-                            "FROM %1 d, generate_series(1, %2) l, generate_series(1, %3) o")
-                 .arg(range)
-                 .arg(kLines)
-                 .arg(kOrdersPerDay)
-                 .arg(kStations));
-    exec(db,
-         QStringLiteral("INSERT INTO zeran_pec.pesagem_desossa (numero, peso, id_ordem_producao, "
-                        "sequencial_produto, data_movimento) "
-                        "SELECT n, 20.5, 10000000 + (d * 10 + l) * 100 + o, 1, current_date - d "
-                        "FROM %1 d, generate_series(1, %2) l, generate_series(1, %3) o, "
-                        "generate_series(1, %4) n")
-             .arg(range)
-             .arg(kLines)
-             .arg(kOrdersPerDay)
-             .arg(kWeighingsPerOrder));
+    bench::historicoProducao(db, kPlanta, from, to);
+    bench::historicoAbate(db, kPlanta, from, to);
     exec(db, QStringLiteral("ANALYZE"));
 }
 
@@ -111,7 +51,7 @@ QList<Caso> casos()
     FiltroOrdens terminal = linha;
     terminal.controlaProducaoTerminal = 1;
     FiltroOrdens industrializada = linha;
-    industrializada.idLinha = 100 + kLines;
+    industrializada.idLinha = 100 + kPlanta.linhas;
     industrializada.filtraSituacao = true;
     return {{"deboning line", linha},
             {"terminal control", terminal},
@@ -194,24 +134,15 @@ int main(int argc, char** argv)
     }
     // Generating history is not what is measured: the stock triggers stay out of it.
     exec(db, QStringLiteral("SET session_replication_role = replica"));
-    exec(db,
-         QStringLiteral("INSERT INTO zeran_pcp.linha_producao (id_linha_producao, codigo_empresa, "
-                        "descricao, ativa, tipo_processo) "
-                        "SELECT 100 + l, 1, 'LINHA ' || l, 1, 'D' FROM generate_series(1, %1) l")
-             .arg(kLines));
-
-    exec(db, QStringLiteral("UPDATE zeran_pcp.linha_producao SET tipo_processo = 'I' "
-                            "WHERE id_linha_producao = %1")
-                 .arg(100 + kLines));
-    exec(db, QStringLiteral("INSERT INTO zeran_ven.ordem_venda (id_ordem_venda) VALUES (900001)"));
-    exec(db, QStringLiteral("INSERT INTO zeran_pcp.parametro_balanca (id_parametro_balanca, "
-                            "codigo_empresa, estacao) "
-                            "SELECT 900 + s, 1, 'ESTACAO9' || s FROM generate_series(1, %1) s")
-                 .arg(kStations - 1));
+    bench::mestresProducao(db, kPlanta);
+    bench::mestresAbate(db);
 
     std::printf("plant: %d lines (the last industrialised) x %d orders a day (over %d stations) "
-                "x %d weighings an order, %d planning items and 3 activation periods a day\n",
-                kLines, kOrdersPerDay, kStations, kWeighingsPerOrder, kItemsPerTable);
+                "x %d weighings an order, %d planning items and 3 activation periods a day; "
+                "%d carcasses a day (%d chamber openings, an anomaly in %d, %d quarters each)\n",
+                kPlanta.linhas, kPlanta.ordensPorDia, kPlanta.estacoes, kPlanta.pesagensPorOrdem,
+                kPlanta.itensPorTabela, kPlanta.abatesPorDia, kPlanta.camarasPorDia,
+                kPlanta.anomaliaACada, kPlanta.quartosPorCarcaca);
     std::fflush(stdout);
     history(db, 0, 30);
     const QList<Caso> searches = casos();

@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <libpq-fe.h>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace zeran {
@@ -264,8 +265,148 @@ int deferredStatementCount(const QSqlDatabase& db)
     return it == d.bySession.end() ? 0 : int(it->second.size());
 }
 
+namespace {
+
+// Keyed by connection name, then by the statement's text as the caller wrote it. The session's
+// identity is checked at every hand-out: statements of an earlier server session on the same
+// name are never executed.
+struct ReusedSession
+{
+    ServerSession session;
+    std::multimap<QString, QSqlQuery> statements;
+    // An earlier server session's, on a connection that may now be in a transaction of the new
+    // one: their DEALLOCATE would fail there and abort it, so they are freed once it is idle.
+    std::vector<QSqlQuery> stale;
+};
+
+struct ReusedStatements
+{
+    QMutex mutex;
+    std::map<QString, ReusedSession> bySession;
+};
+
+ReusedStatements& reused()
+{
+    // Never destroyed: at the process's exit the SQL driver's code may already be gone, and the
+    // server ends the statements with the connection anyway.
+    static auto* r = new ReusedStatements;
+    return *r;
+}
+
+// At most this many statements of one text per session: enough for a query nested in a loop over
+// another of the same text; more would only be kept for nothing.
+constexpr std::size_t kReusedPerText = 2;
+
+bool sessionIdle(const QSqlDatabase& db) noexcept
+{
+    PGconn* conn = db.isOpen() ? pgConnection(db) : nullptr;
+    return conn && PQstatus(conn) == CONNECTION_OK && PQtransactionStatus(conn) == PQTRANS_IDLE;
+}
+
+// The session's entry, made current: statements of an earlier server session are set aside.
+ReusedSession& currentEntry(ReusedStatements& r, const QString& name, const ServerSession& now)
+{
+    ReusedSession& s = r.bySession[name];
+    if (s.session != now) {
+        for (auto& [text, query] : s.statements)
+            s.stale.push_back(std::move(query));
+        s.statements.clear();
+        s.session = now;
+    }
+    return s;
+}
+
+std::optional<QSqlQuery> takeReused(const QSqlDatabase& db, const QString& sql)
+{
+    const ServerSession now = serverSession(db);
+    const bool idle = sessionIdle(db);
+    std::vector<QSqlQuery> stale;
+    std::optional<QSqlQuery> out;
+    {
+        ReusedStatements& r = reused();
+        const QMutexLocker lock(&r.mutex);
+        ReusedSession& s = currentEntry(r, db.connectionName(), now);
+        if (const auto it = s.statements.find(sql); it != s.statements.end()) {
+            out = std::move(it->second);
+            s.statements.erase(it);
+        }
+        if (idle)
+            stale = std::move(s.stale);
+    }
+    return out; // the stale ones are freed here, outside the lock
+}
+
+// False when the session will not keep it: the caller frees it as any other statement.
+bool keepReused(const QSqlDatabase& db, const QString& sql, const ServerSession& preparedOn,
+                QSqlQuery& query)
+{
+    if (!db.isOpen() || connectionLost(db))
+        return false; // the driver has no connection to free it on: nothing reaches the server
+    const ServerSession now = serverSession(db);
+    ReusedStatements& r = reused();
+    const QMutexLocker lock(&r.mutex);
+    ReusedSession& s = currentEntry(r, db.connectionName(), now);
+    query.finish(); // drops the rows still held, keeps the statement
+    if (now != preparedOn)
+        s.stale.push_back(std::move(query)); // the connection is on another server session now
+    else if (s.statements.count(sql) < kReusedPerText)
+        s.statements.emplace(sql, std::move(query));
+    else
+        return false;
+    return true;
+}
+
+std::vector<QSqlQuery> takeAllReused(const QSqlDatabase& db)
+{
+    ReusedStatements& r = reused();
+    const QMutexLocker lock(&r.mutex);
+    const auto it = r.bySession.find(db.connectionName());
+    if (it == r.bySession.end())
+        return {};
+    std::vector<QSqlQuery> out = std::move(it->second.stale);
+    for (auto& [text, query] : it->second.statements)
+        out.push_back(std::move(query));
+    r.bySession.erase(it);
+    return out;
+}
+
+} // namespace
+
+ServerSession serverSession(const QSqlDatabase& db)
+{
+    PGconn* conn = db.isOpen() ? pgConnection(db) : nullptr;
+    return {db.driver(), conn ? PQbackendPID(conn) : 0, sessionGeneration(db)};
+}
+
+void releaseReusedStatements(const QSqlDatabase& db)
+{
+    // Freed on the session now. Inside an aborted transaction the server refuses the DEALLOCATE
+    // (logged): they then live on until the session ends, which is no harm.
+    std::vector<QSqlQuery> queries = takeAllReused(db);
+    queries.clear();
+}
+
+void forgetReusedStatements(const QSqlDatabase& db)
+{
+    // Their server session is gone: no DEALLOCATE of theirs may reach the one that follows, where
+    // it would fail and abort a transaction. Called before the connection is re-established, the
+    // driver finds no connection to send it on.
+    std::vector<QSqlQuery> queries = takeAllReused(db);
+    queries.clear();
+}
+
+int reusedStatementCount(const QSqlDatabase& db)
+{
+    ReusedStatements& r = reused();
+    const QMutexLocker lock(&r.mutex);
+    const auto it = r.bySession.find(db.connectionName());
+    return it == r.bySession.end() ? 0 : int(it->second.statements.size());
+}
+
 Query::~Query()
 {
+    if (m_options.testFlag(Reused) && !m_failed && keepReused(m_db, m_sql, m_session, m_query))
+        return;
     if (!sessionAborted(m_db))
         return;
     DeferredStatements& d = deferred();
@@ -273,24 +414,34 @@ Query::~Query()
     d.bySession[m_db.connectionName()].push_back(std::move(m_query));
 }
 
-Query::Query(const QSqlDatabase& db, const QString& sql, Option option)
+Query::Query(const QSqlDatabase& db, const QString& sql, Options options)
     : m_db(db)
     , m_sql(sql)
     , m_parsed(parseStatement(sql))
     , m_values(m_parsed.params.size())
     , m_bound(m_parsed.params.size(), false)
-    , m_option(option)
+    , m_options(options)
     , m_query(db)
 {
     if (!m_db.isOpen())
         throw DatabaseError(QStringLiteral("Não conectado ao banco de dados"),
                             QStringLiteral("08003"), sql);
     releaseDeferredStatements(m_db);
+    m_session = serverSession(m_db);
+    // In an aborted transaction the prepare fails as any statement would, with the same error.
+    if (m_options.testFlag(Reused) && !sessionAborted(m_db)) {
+        if (std::optional<QSqlQuery> kept = takeReused(m_db, m_sql)) {
+            m_query = std::move(*kept);
+            return;
+        }
+    }
     m_query.setForwardOnly(false);
     QElapsedTimer clock;
     clock.start();
     const bool prepared = m_query.prepare(m_parsed.text);
-    statementClock().nanoseconds += clock.nsecsElapsed();
+    StatementClock& total = statementClock();
+    total.nanoseconds += clock.nsecsElapsed();
+    ++total.prepares;
     if (!prepared)
         raiseSqlError(m_query.lastError(), m_sql);
 }
@@ -314,7 +465,7 @@ Query& Query::bind(const QString& name, const QVariant& value, BindMode mode)
 Query& Query::exec()
 {
     for (qsizetype i = 0; i < m_parsed.params.size(); ++i) {
-        if (!m_bound[i] && m_option != UnboundIsNull)
+        if (!m_bound[i] && !m_options.testFlag(UnboundIsNull))
             throw Error(QStringLiteral("Parâmetro '%1' sem valor").arg(m_parsed.params[i]));
     }
     // Positional binding: the statement already carries $n, so Qt has nothing to rename.
@@ -326,6 +477,7 @@ Query& Query::exec()
     StatementClock& total = statementClock();
     total.nanoseconds += clock.nsecsElapsed();
     ++total.statements;
+    m_failed = !executed;
     if (!executed)
         raiseSqlError(m_query.lastError(), m_sql);
     return *this;

@@ -16,6 +16,14 @@
 //
 // A failed statement is logged (category zeran.sql) with its text and the server's error, and
 // raised as DatabaseError carrying the server's text and SQLSTATE.
+//
+// Each query prepares its statement and frees it when destroyed, so the server plans it every
+// time. A path run many times per operator action (a check per carcass piece) creates its queries
+// with Reused instead: the server-side statement is kept for the session and handed to the next
+// query of the same text on it, so the server plans it once (and may settle on a generic plan).
+// A statement whose execution failed is never kept (a table changed under it may have made it
+// unusable); nor is one of a session that was lost: a statement is only ever handed back on the
+// very server session that prepared it.
 
 #include <QLoggingCategory>
 #include <QSqlDatabase>
@@ -51,12 +59,31 @@ void releaseDeferredStatements(const QSqlDatabase& db);
 void forgetDeferredStatements(const QSqlDatabase& db);
 int deferredStatementCount(const QSqlDatabase& db);
 
+// The statements kept by Reused queries on a session. Whoever ends a session frees them first
+// (the library does at LibExit, and when the host hands over another connection): none may outlive
+// its connection. A session re-established from scratch forgets them, like the deferred ones.
+void releaseReusedStatements(const QSqlDatabase& db);
+void forgetReusedStatements(const QSqlDatabase& db);
+int reusedStatementCount(const QSqlDatabase& db);
+
+// Which server session a connection is on now: a statement lives in one and dies with it. A
+// connection re-established (same handle, new backend) or closed and opened again is on another.
+struct ServerSession
+{
+    const void* driver = nullptr;
+    int backend = 0; // the server process's id; 0 when not connected
+    quint64 generation = 0;
+    bool operator==(const ServerSession&) const = default;
+};
+ServerSession serverSession(const QSqlDatabase& db);
+
 // The time this thread's statements took through the query layer (preparing and executing,
 // the rows fetched with them), for benches that show where an action's time goes.
 struct StatementClock
 {
     qint64 nanoseconds = 0;
-    int statements = 0;
+    int statements = 0; // executed
+    int prepares = 0;   // prepared on the server: a Reused query handed a kept statement needs none
 };
 StatementClock& statementClock();
 
@@ -66,18 +93,22 @@ public:
     enum Option
     {
         Strict = 0,
-        UnboundIsNull = 1
+        UnboundIsNull = 1,
+        Reused = 2 // the session keeps the statement for the next query of the same text
     };
+    Q_DECLARE_FLAGS(Options, Option)
     enum BindMode
     {
         EmptyAsNull,
         KeepEmpty
     };
 
-    Query(const QSqlDatabase& db, const QString& sql, Option option = Strict);
+    Query(const QSqlDatabase& db, const QString& sql, Options options = Strict);
     // A query unwound while the session's transaction is aborted cannot free its server-side
     // statement now (the server refuses every command until the rollback): it is kept aside and
-    // freed once the transaction or savepoint has been rolled back.
+    // freed once the transaction or savepoint has been rolled back. A Reused query that did not
+    // fail gives its statement back for the next one instead: prepared statements outlive a
+    // rollback.
     ~Query();
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
@@ -112,8 +143,12 @@ private:
     ParsedStatement m_parsed;
     QList<QVariant> m_values;
     QList<bool> m_bound;
-    Option m_option;
+    Options m_options;
     QSqlQuery m_query;
+    ServerSession m_session; // the one its statement was prepared on
+    bool m_failed = false;   // its last execution failed
 };
 
 } // namespace zeran
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(zeran::Query::Options)

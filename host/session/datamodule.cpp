@@ -17,6 +17,8 @@ TDataModule_Library::TDataModule_Library(QObject* parent)
 
 TDataModule_Library::~TDataModule_Library()
 {
+    // The host's connection goes on without the library: nothing of ours stays on it.
+    releaseReusedStatements(Database1);
     if (DataModule_Library == this)
         DataModule_Library = nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "host/core/dialogs.h"
 #include "host/core/language.h"
+#include "host/core/sqlquery.h"
 #include "host/core/transaction.h"
 #include "host/session/datamodule.h"
 #include "host/session/dbhelpers.h"
@@ -21,6 +22,8 @@ void syncWithHost(const QSqlDatabase& host)
     const SessionSetup setup = captureSessionSetup(host);
     if (!DataModule_Library)
         DataModule_Library = new TDataModule_Library;
+    else if (DataModule_Library->Database1.connectionName() != host.connectionName())
+        releaseReusedStatements(DataModule_Library->Database1);
     DataModule_Library->Database1 = host;
     DataModule_Library->setSessionSetup(setup);
     DataModule_Library->setParams(params);

@@ -70,6 +70,8 @@ void reconnectSession(const QSqlDatabase& db, std::chrono::milliseconds bound)
     if (!conn)
         unreachable(QStringLiteral("no connection"));
     qCWarning(lcRecovery) << "the session's connection was lost; re-establishing it";
+    // Before the reset, while the driver has no live session to send their DEALLOCATE to.
+    forgetReusedStatements(db);
     const QDeadlineTimer deadline(bound);
     if (!PQresetStart(conn))
         unreachable(QString::fromLocal8Bit(PQerrorMessage(conn)).trimmed());

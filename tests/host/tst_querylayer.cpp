@@ -1,11 +1,24 @@
 #include "host/core/errors.h"
 #include "host/core/sqlquery.h"
+#include "host/core/transaction.h"
 #include "tests/support/testsupport.h"
 
 #include <QDateTime>
+#include <QSqlQuery>
 
 using namespace zeran;
 using zeran::test::LibraryFixture;
+
+namespace {
+// The server-side statements of the session, counted without preparing one more.
+int preparados(const QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("select count(*) from pg_prepared_statements")) || !q.next())
+        return -1;
+    return q.value(0).toInt();
+}
+} // namespace
 
 class TestQueryLayer : public QObject
 {
@@ -150,6 +163,134 @@ private slots:
             QVERIFY(!e.message().contains(QStringLiteral("QPSQL")));
             QCOMPARE(e.statement(), QStringLiteral("insert into qx values (:id)"));
         }
+    }
+
+    void reusedStatementIsPreparedOnceAndRebound()
+    {
+        LibraryFixture t;
+        if (!t.ok())
+            return;
+        const QSqlDatabase db = t.db();
+        const QString sql = QStringLiteral("select :a::int * 10 + :b::int, :t::text is null");
+        const int antes = preparados(db);
+        const int prepares = statementClock().prepares;
+        // Past the fifth run, where the server may switch the statement to a generic plan.
+        for (int i = 0; i < 8; ++i) {
+            Query q(db, sql, Query::Reused);
+            q.bind(QStringLiteral("a"), i)
+                .bind(QStringLiteral("b"), i + 1)
+                .bind(QStringLiteral("t"), i % 2 ? QString() : QStringLiteral("x"))
+                .exec();
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), i * 10 + i + 1);
+            QCOMPARE(q.value(1).toBool(), i % 2 == 1); // empty still binds as NULL
+            QCOMPARE(preparados(db), antes + 1);
+        }
+        QCOMPARE(statementClock().prepares - prepares, 1);
+        QCOMPARE(reusedStatementCount(db), 1);
+
+        // A kept statement carries nothing of the query before: binding stays strict, and a
+        // parameter left unset where that is allowed is NULL, not the previous value.
+        Query strict(db, sql, Query::Reused);
+        strict.bind(QStringLiteral("a"), 1);
+        QVERIFY_THROWS_EXCEPTION(Error, strict.exec());
+        const QString lenient = QStringLiteral("select :a::int");
+        QCOMPARE(Query(db, lenient, Query::Reused | Query::UnboundIsNull)
+                     .bind(QStringLiteral("a"), 5)
+                     .scalar()
+                     .toInt(),
+                 5);
+        QVERIFY(Query(db, lenient, Query::Reused | Query::UnboundIsNull).scalar().isNull());
+    }
+
+    void nestedQueriesOfOneTextEachHaveTheirOwn()
+    {
+        LibraryFixture t;
+        if (!t.ok())
+            return;
+        const QSqlDatabase db = t.db();
+        const QString sql = QStringLiteral("select g from generate_series(1, :n::int) g");
+        const int antes = preparados(db);
+        {
+            Query outer(db, sql, Query::Reused);
+            outer.bind(QStringLiteral("n"), 3).exec();
+            QVERIFY(outer.next());
+            QCOMPARE(outer.value(0).toInt(), 1);
+            {
+                Query inner(db, sql, Query::Reused);
+                inner.bind(QStringLiteral("n"), 5).exec();
+                QCOMPARE(inner.size(), 5);
+                Query third(db, sql, Query::Reused);
+                QCOMPARE(third.bind(QStringLiteral("n"), 7).exec().size(), 7);
+                QCOMPARE(preparados(db), antes + 3);
+            }
+            // The outer rows are its own still.
+            QCOMPARE(outer.size(), 3);
+            QVERIFY(outer.next());
+            QCOMPARE(outer.value(0).toInt(), 2);
+        }
+        // A few are kept for the next nesting; the rest are freed.
+        QCOMPARE(reusedStatementCount(db), 2);
+        QCOMPARE(preparados(db), antes + 2);
+    }
+
+    // Prepared statements outlive a rollback: the one that ran is kept, the one that failed is
+    // freed after the rollback, and the kept one runs with new values afterwards.
+    void reusedStatementAfterAnAbortedTransaction_data()
+    {
+        QTest::addColumn<bool>("savepoint");
+        QTest::newRow("transaction rolled back") << false;
+        QTest::newRow("savepoint rolled back inside the caller's transaction") << true;
+    }
+    void reusedStatementAfterAnAbortedTransaction()
+    {
+        QFETCH(bool, savepoint);
+        LibraryFixture t;
+        if (!t.ok())
+            return;
+        const QSqlDatabase db = t.db();
+        Query::execDirect(db, QStringLiteral("create temp table qr (id int primary key)"));
+        const QString ins = QStringLiteral("insert into qr values (:id)");
+        const auto inserir = [&](int id) {
+            Query(db, ins, Query::Reused).bind(QStringLiteral("id"), id).exec();
+        };
+        inserir(1);
+        const int antes = preparados(db);
+        const int prepares = statementClock().prepares;
+        const auto falhar = [&] {
+            Query ok(db, ins, Query::Reused);
+            ok.bind(QStringLiteral("id"), 2).exec();
+            Query duplicate(db, ins, Query::Reused);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("23505")));
+            duplicate.bind(QStringLiteral("id"), 2).exec();
+        }; // both unwound while the transaction is aborted
+
+        std::optional<Transaction> outer;
+        if (savepoint) {
+            outer.emplace(db);
+            QVERIFY(!tolerateDatabaseError(db, falhar));
+        } else {
+            try {
+                Transaction tr(db);
+                falhar();
+                QFAIL("a duplicate key was accepted");
+            } catch (const DatabaseError& e) {
+                QCOMPARE(e.sqlState(), QStringLiteral("23505"));
+            }
+        }
+        QVERIFY(!transactionAborted(db));
+        QCOMPARE(deferredStatementCount(db), 0);
+        inserir(2);
+        inserir(3);
+        if (outer)
+            outer->commit();
+        QCOMPARE(Query(db, QStringLiteral("select string_agg(id::text, ',' order by id) from qr"))
+                     .scalar()
+                     .toString(),
+                 QStringLiteral("1,2,3"));
+        QCOMPARE(statementClock().prepares - prepares, 2); // the failed one, and the count above
+        QCOMPARE(preparados(db), antes);
+        QCOMPARE(reusedStatementCount(db), 1);
     }
 };
 

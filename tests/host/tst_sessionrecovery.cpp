@@ -206,6 +206,60 @@ private slots:
         QCOMPARE(preparados(), antes);
         QCOMPARE(deferredStatementCount(db), 0);
     }
+
+    // A statement kept for reuse lives in one server session: the one that follows never runs
+    // it (the server would not know it), and the library leaves none behind on the host's.
+    void reusedStatementsDieWithTheirSession()
+    {
+        QSqlDatabase host = sessaoDoHost("host");
+        syncWithHost(host);
+        const auto preparados = [&] {
+            QSqlQuery q(host);
+            return q.exec("select count(*) from pg_prepared_statements") && q.next()
+                       ? q.value(0).toInt()
+                       : -1;
+        };
+        const QString sql = "select :n::int + 1";
+        const auto somar = [&](int n) {
+            return Query(database(), sql, Query::Reused).bind("n", n).scalar().toInt();
+        };
+        QCOMPARE(somar(1), 2);
+        QCOMPARE(reusedStatementCount(host), 1);
+
+        derrubar(host);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("statement failed"));
+        QVERIFY(!acao([] { Query(database(), "select 1").scalar(); }));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("re-establishing"));
+        QVERIFY(acao([&] {
+            database(); // the session comes back, as the host had set it up
+            const int prepares = statementClock().prepares;
+            QCOMPARE(somar(41), 42);
+            QCOMPARE(statementClock().prepares - prepares, 1);
+            QCOMPARE(somar(2), 3);
+            QCOMPARE(statementClock().prepares - prepares, 1);
+        }));
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(preparados(), 1);
+
+        // The same when the loss shows inside an action's transaction and the session is
+        // re-established under it: the kept statement is not run there either.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("re-establishing"));
+        QVERIFY(acao([&] {
+            const QSqlDatabase db = database();
+            Transaction tr(db);
+            derrubar(db);
+            reconnectSession(db);
+            QCOMPARE(reusedStatementCount(db), 0);
+            QCOMPARE(somar(9), 10);
+        }));
+        QCOMPARE(errors.size(), 1);
+
+        // Released with the library: the host's session goes on without them.
+        QVERIFY(preparados() > 0);
+        releaseLibrary();
+        QCOMPARE(reusedStatementCount(host), 0);
+        QCOMPARE(preparados(), 0);
+    }
 };
 
 ZERAN_TEST_MAIN(TestSessionRecovery)

@@ -197,7 +197,7 @@ const char* const DataAbateMercadoInterno = R"(SELECT data_abate
 
 QSqlRecord lerVerificaDestino(const QSqlDatabase& db, qlonglong idOrdemProducao)
 {
-    Query q(db, QString::fromUtf8(mercadodestino::sql::Q_VerificaDestino));
+    Query q(db, QString::fromUtf8(mercadodestino::sql::Q_VerificaDestino), Query::Reused);
     q.bind(QStringLiteral("id_ordem_producao"), idOrdemProducao);
     q.exec();
     return q.next() ? q.record() : QSqlRecord();
@@ -365,7 +365,7 @@ void MercadoDestino::reabrirLoteEntrada()
     l.Q_LoteEntrada = {};
     if (l.numeroCaixaLida.isEmpty())
         return;
-    Query q(n.db(), QString::fromUtf8(leituraetiqueta::sql::Q_LoteEntrada));
+    Query q(n.db(), QString::fromUtf8(leituraetiqueta::sql::Q_LoteEntrada), Query::Reused);
     q.bind(QStringLiteral("codigo_empresa"), n.codigoEmpresa());
     q.bind(QStringLiteral("numero_caixa"), l.numeroCaixaLida);
     q.exec();
@@ -384,7 +384,7 @@ void MercadoDestino::reabrirLoteEntrada()
 void MercadoDestino::consultarDesclassificacaoLote(qlonglong idLoteAbate, qlonglong idOrdemProducao,
                                                    QString& resultado)
 {
-    Query q(n.db(), QString::fromUtf8(mercadodestino::sql::DesclassificaLote));
+    Query q(n.db(), QString::fromUtf8(mercadodestino::sql::DesclassificaLote), Query::Reused);
     q.bind(QStringLiteral("ID_LOTE_ABATE"), idLoteAbate);
     q.bind(QStringLiteral("ID_ORDEM_PRODUCAO"), idOrdemProducao);
     const QVariant v = q.scalar();
@@ -399,13 +399,15 @@ bool MercadoDestino::exigeDataAbateDestino()
         return true;
     if (numero(o.Q_VerificaDestino, "ordem_exportacao") != 0)
         return exige(o.Q_VerificaDestino, "data_abate");
-    Query q(n.db(), QString::fromUtf8(mercadodestino::sql::DataAbateMercadoInterno));
+    Query q(n.db(), QString::fromUtf8(mercadodestino::sql::DataAbateMercadoInterno), Query::Reused);
     q.exec();
     if (!q.next())
         return true;
     return exige(q.record(), "data_abate");
 }
 
+// Runs for every carcass piece: each of its statements is kept for the session (Query::Reused),
+// so the server plans it once rather than at every check.
 bool MercadoDestino::validarMercadoDestino(const QString& lado)
 {
     namespace sql = mercadodestino::sql;
@@ -435,7 +437,7 @@ bool MercadoDestino::validarMercadoDestino(const QString& lado)
     if (exige(destino, "data_abate") || exige(destino, "ph") || exige(destino, "tempo_maturacao") ||
         exige(destino, "exigencia_cronologia")) {
         if (l.id_registro_abate == 0) {
-            Query q(n.db(), QString::fromUtf8(sql::CarcacaPorCaixa));
+            Query q(n.db(), QString::fromUtf8(sql::CarcacaPorCaixa), Query::Reused);
             q.bind(QStringLiteral("numero_caixa"), caixa.numero_caixa);
             q.bind(QStringLiteral("id_lote_entrada"), caixa.id_lote_entrada);
             q.exec();
@@ -449,7 +451,7 @@ bool MercadoDestino::validarMercadoDestino(const QString& lado)
     }
 
     {
-        Query q(n.db(), QString::fromUtf8(sql::Q_RegistroAbate));
+        Query q(n.db(), QString::fromUtf8(sql::Q_RegistroAbate), Query::Reused);
         q.bind(QStringLiteral("id_carcaca_pesagem"), l.id_carcaca_pesagem);
         q.bind(QStringLiteral("id_lote_entrada"), caixa.temLinha()
                                                       ? QVariant(caixa.id_lote_entrada)
@@ -468,7 +470,7 @@ bool MercadoDestino::validarMercadoDestino(const QString& lado)
         return recusar(2, {desclassificado});
 
     if (temRegistro) {
-        Query q(n.db(), QString::fromUtf8(sql::ProcedenciasPermitidas));
+        Query q(n.db(), QString::fromUtf8(sql::ProcedenciasPermitidas), Query::Reused);
         q.bind(QStringLiteral("id_destino_procedencia"), valor(registro, "id_destino_procedencia"));
         q.bind(QStringLiteral("id_ordem_producao"), idOrdem);
         q.exec();
@@ -489,7 +491,7 @@ bool MercadoDestino::validarMercadoDestino(const QString& lado)
                     valor(registro, banda == QLatin1String("A") ? "classificacao_chile_a"
                                                                 : "classificacao_chile_b")
                         .toString();
-                Query c(n.db(), QString::fromUtf8(sql::Q_ClassificacaoChile));
+                Query c(n.db(), QString::fromUtf8(sql::Q_ClassificacaoChile), Query::Reused);
                 c.bind(QStringLiteral("ID_DESTINO_PROCEDENCIA"),
                        valor(o, "id_destino_procedencia"));
                 c.bind(QStringLiteral("ID_DESTINO_ABATE"), valor(o, "id_destino_abate"));
@@ -513,7 +515,7 @@ bool MercadoDestino::validarMercadoDestino(const QString& lado)
     const bool ph = exige(destino, "ph");
     const bool maturacao = exige(destino, "tempo_maturacao");
     if (ph || maturacao) {
-        Query q(n.db(), QString::fromUtf8(sql::Q_VerificaPH));
+        Query q(n.db(), QString::fromUtf8(sql::Q_VerificaPH), Query::Reused);
         q.bind(QStringLiteral("id_registro_abate"), l.id_registro_abate);
         q.exec();
         const QList<QSqlRecord> camaras = linhas(q);
@@ -552,7 +554,7 @@ bool MercadoDestino::validarMercadoDestino(const QString& lado)
     }
 
     if (exige(destino, "classificado_abate") || e.ordem.habilitadoUE) {
-        Query q(n.db(), QString::fromUtf8(sql::Q_VerificaDesclassificacao));
+        Query q(n.db(), QString::fromUtf8(sql::Q_VerificaDesclassificacao), Query::Reused);
         q.bind(QStringLiteral("id_ordem_producao"), idOrdem);
         q.bind(QStringLiteral("id_registro_abate"), l.id_registro_abate);
         q.bind(QStringLiteral("banda"), banda);

@@ -103,9 +103,11 @@ qlonglong idPesagemGrade(const EstadoConsultas& consultas)
     return consultas.Q_Principal[linha].value(QStringLiteral("id_pesagem_desossa")).toLongLong();
 }
 
+// Once per piece, all day: the statement is kept for the session (Query::Reused), and so are
+// the clock's and the log's.
 void RegistroPesagem::PrincipalGrava(const PesagemGravar& p)
 {
-    Query q(n.db(), QString::fromLatin1(registro::sql::Q_PrincipalGrava));
+    Query q(n.db(), QString::fromLatin1(registro::sql::Q_PrincipalGrava), Query::Reused);
     vincular(q, "NUMERO", p.NUMERO);
     vincular(q, "PESO", p.PESO);
     vincular(q, "ID_PESAGEM_DESOSSA", p.ID_PESAGEM_DESOSSA);
@@ -171,7 +173,9 @@ void RegistroPesagem::PrincipalGrava(const PesagemGravar& p)
 QDateTime RegistroPesagem::DataMovimento(bool controleRendimento, const QString& hora_inicio_dia)
 {
     const QDateTime agora =
-        Query(n.db(), QString::fromLatin1(registro::sql::Q_DataServidor)).scalar().toDateTime();
+        Query(n.db(), QString::fromLatin1(registro::sql::Q_DataServidor), Query::Reused)
+            .scalar()
+            .toDateTime();
     return dataMovimento(agora, controleRendimento, hora_inicio_dia);
 }
 
@@ -180,7 +184,7 @@ void RegistroPesagem::GravaLog(const QString& liberadoPor)
     const QString descricao = liberadoPor.isEmpty()
                                   ? n.estado.Mensagem
                                   : textoLogLiberacao(n.estado.Mensagem, liberadoPor);
-    Query(n.db(), QString::fromLatin1(registro::sql::Q_GravaLog))
+    Query(n.db(), QString::fromLatin1(registro::sql::Q_GravaLog), Query::Reused)
         .bind(QStringLiteral("ID_PESAGEM_DESOSSA"), idPesagemGrade(n.estado.consultas))
         .bind(QStringLiteral("DATA"), QDateTime::currentDateTime())
         .bind(QStringLiteral("USERNAME"), UsuarioBanco())

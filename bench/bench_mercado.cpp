@@ -167,6 +167,7 @@ struct Percentis
 {
     double mediana, p99;
     double statements = 0, msStatements = 0; // per check: count, and time inside the driver
+    double prepares = 0;                     // per check: statements prepared on the server
 };
 
 Percentis percentis(std::vector<double> ms)
@@ -203,6 +204,7 @@ Percentis medirValidacao(test::EstacaoFixture& f, int vezes)
     const StatementClock& depois = statementClock();
     p.statements = double(depois.statements - antes.statements) / vezes;
     p.msStatements = double(depois.nanoseconds - antes.nanoseconds) / 1e6 / vezes;
+    p.prepares = double(depois.prepares - antes.prepares) / vezes;
     return p;
 }
 
@@ -266,9 +268,10 @@ template <typename T> QVariant v(const std::optional<T>& o)
     return o ? QVariant::fromValue(*o) : QVariant();
 }
 
+// Kept for the session, as the routine's call is: the two ways differ only in round trips.
 void enviar(const QSqlDatabase& db, const char* sql, const QVariantMap& valores = {})
 {
-    Query q(db, QString::fromLatin1(sql));
+    Query q(db, QString::fromLatin1(sql), Query::Reused);
     for (auto it = valores.cbegin(); it != valores.cend(); ++it)
         q.bind(it.key(), it.value());
     q.exec();
@@ -462,7 +465,7 @@ Gravacao medirGravacao(test::EstacaoFixture& f, QSqlDatabase& su, qlonglong base
 // ---------------------------------------------------------------- plans
 
 // A statement's text with its named parameters replaced by literals, as the server plans a
-// statement prepared afresh (each check prepares its statements anew: custom plans).
+// custom plan (a kept statement's first runs, before the server may settle on a generic plan).
 QString comLiterais(const char* sql, const QVariantMap& valores)
 {
     static const QRegularExpression parametro(QStringLiteral("(?<!:):([A-Za-z_][A-Za-z0-9_]*)"));
@@ -638,10 +641,11 @@ int main(int argc, char** argv)
     setPrompter(anterior);
 
     std::printf("\nvalidarMercadoDestino, every demand on (%d checks)\n", validacoes);
-    std::printf("  %-8s %10s %10s %22s\n", "history", "median", "p99", "statements (mean time)");
+    std::printf("  %-8s %10s %10s %22s %9s\n", "history", "median", "p99", "statements (mean time)",
+                "prepared");
     for (const auto& [nome, p] : {std::pair{"month", mes}, std::pair{"year", ano}})
-        std::printf("  %-8s %7.2f ms %7.2f ms %10.1f (%6.2f ms)\n", nome, p.mediana, p.p99,
-                    p.statements, p.msStatements);
+        std::printf("  %-8s %7.2f ms %7.2f ms %10.1f (%6.2f ms) %9.2f\n", nome, p.mediana, p.p99,
+                    p.statements, p.msStatements, p.prepares);
     std::printf("  year / month: %.2f (median), %.2f (p99)\n", ano.mediana / mes.mediana,
                 ano.p99 / mes.p99);
 

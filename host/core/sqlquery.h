@@ -59,9 +59,10 @@ void releaseDeferredStatements(const QSqlDatabase& db);
 void forgetDeferredStatements(const QSqlDatabase& db);
 int deferredStatementCount(const QSqlDatabase& db);
 
-// The statements kept by Reused queries on a session. Whoever ends a session frees them first
-// (the library does at LibExit, and when the host hands over another connection): none may outlive
-// its connection. A session re-established from scratch forgets them, like the deferred ones.
+// The statements kept by Reused queries on a session (by connection name). Whoever ends a session
+// frees them first, on the connection's own thread (the library does at LibExit, and when the host
+// hands over another connection): none may outlive its connection. A session re-established from
+// scratch forgets them, like the deferred ones.
 void releaseReusedStatements(const QSqlDatabase& db);
 void forgetReusedStatements(const QSqlDatabase& db);
 int reusedStatementCount(const QSqlDatabase& db);
@@ -128,7 +129,13 @@ public:
     int size() const { return m_query.size(); }
     int numRowsAffected() const { return m_query.numRowsAffected(); }
     const QString& sql() const { return m_sql; }
-    QSqlQuery& raw() { return m_query; }
+    // The driver's query, to move into a model: the statement is then no longer the layer's to
+    // keep, so a Reused query gives it up.
+    QSqlQuery& raw()
+    {
+        m_options.setFlag(Reused, false);
+        return m_query;
+    }
 
     // Executes and returns column 0 of the first row, or a null QVariant when there is none.
     QVariant scalar();

@@ -132,6 +132,11 @@ void AquisicaoPeso::balancaTrocada()
     }
 }
 
+qint64 AquisicaoPeso::relogioMs() const
+{
+    return agora();
+}
+
 qint64 AquisicaoPeso::agora() const
 {
     return relogio ? relogio() : m_relogio.elapsed();
@@ -209,6 +214,9 @@ void AquisicaoPeso::liberarRetidas()
 void AquisicaoPeso::ler(const Mensagem& m)
 {
     Estado& e = n.estado;
+    // The reading a weight taken now comes from: read now (a delay line has already held it).
+    ++m_leitura;
+    m_leituraEm = agora();
     const bool prix = e.balancas.prix();
     const bool resposta = prix && e.peso.pedidoPrix;
     // The answer alone says what lies on the scale: an unusable one leaves nothing to record.
@@ -462,6 +470,8 @@ void AquisicaoPeso::pesoTomado()
 {
     Estado& e = n.estado;
     Tela& t = e.tela;
+    e.peso.leituraPeso = m_leitura;
+    e.peso.chegadaLeituraPeso = m_leituraEm;
     t.Edit2.valor = e.peso.Peso_Gravar;
     t.B_Confirma.habilitar(true);
     if (t.CheckBox1.visivel && t.CheckBox1.marcado) {

@@ -72,6 +72,7 @@ public:
 
     // Milliseconds of a monotonic clock; tests replace it to check the delay line.
     std::function<qint64()> relogio;
+    qint64 relogioMs() const;
 
     // The brand settings of the fixed routine, from the list's scale parameters.
     struct ParametrosFixos
@@ -125,6 +126,8 @@ private:
     bool m_agendadaPeloPacote = false;
     bool m_agendadaCancelada = false;
     bool m_erroMostrado = false;
+    quint64 m_leitura = 0;  // readings handled so far
+    qint64 m_leituraEm = 0; // when the last one was
     // The fixed routine's brand settings, read once from the list's scale parameters.
     std::optional<ParametrosFixos> m_fixos;
 };

@@ -37,6 +37,10 @@ struct Cliques
     Acao habilitaPaineisTara;
     Acao carregarUltimoRecipiente;
     Acao setTaraRecipiente;
+    // The operator's activity, for the production stop control (while pnlParar shows).
+    Acao atividadeOperador;
+    // Timer1 (re)started: "Peso Confirmado!" hides when it runs out.
+    Acao iniciarTimer1;
     // The hand-over of the order's planning table to the production stop control.
     std::function<void(qlonglong idTabelaPcp)> setIdTabelaPCP;
 

@@ -23,6 +23,7 @@ EstacaoPesagem::EstacaoPesagem(const ContextoEstacao& c, QObject* parent)
     connectGuarded(&dispositivos, &DispositivosEstacao::balancaEscolhida, this,
                    [this] { aquisicao.balancaTrocada(); });
     connect(&aquisicao, &AquisicaoPeso::alterado, this, &EstacaoPesagem::alterado);
+    connect(&confirmacao, &ConfirmacaoPesagem::alterado, this, &EstacaoPesagem::alterado);
     connect(&dispositivos, &DispositivosEstacao::codigoLeitor, this, &EstacaoPesagem::alterado);
     // What came in while a message was up is read once the last one closed.
     // Once the handler that opened the prompt has unwound, not inside it.

@@ -9,15 +9,17 @@
 #include "production/estacao/aquisicaopeso.h"
 #include "production/estacao/avisos.h"
 #include "production/estacao/cliques.h"
-#include "production/estacao/confirmacao.h"
+#include "production/estacao/confirmacaopesagem.h"
 #include "production/estacao/dispositivosestacao.h"
 #include "production/estacao/estado.h"
+#include "production/estacao/mercadodestino.h"
 #include "production/estacao/modosestacao.h"
 #include "production/estacao/nucleo.h"
 #include "production/estacao/ordemestacao.h"
 #include "production/estacao/pesotaras.h"
 #include "production/estacao/produtolote.h"
 #include "production/estacao/totais.h"
+#include "production/estacao/validacaoproduto.h"
 
 #include <QObject>
 
@@ -40,7 +42,9 @@ public:
     PesoTaras pesoTaras{nucleo};
     AquisicaoPeso aquisicao{nucleo, dispositivos, pesoTaras};
     ProdutoLote produtoLote{nucleo, ordem, totais, pesoTaras};
-    Confirmacao confirmacao{nucleo, aquisicao};
+    MercadoDestino mercado{nucleo};
+    ValidacaoProduto validacaoProduto{nucleo, produtoLote, mercado};
+    ConfirmacaoPesagem confirmacao{nucleo, totais, aquisicao, validacaoProduto, mercado};
     ModosEstacao modos{nucleo, ordem, totais, dispositivos, pesoTaras, aquisicao, produtoLote};
     Abertura abertura{nucleo, ordem, totais, dispositivos, pesoTaras};
 

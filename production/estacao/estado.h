@@ -255,6 +255,12 @@ struct EstadoPeso
     bool pedidoPrix = false;     // a weight was asked of a polled scale, not yet answered
     // The load on the scale was confirmed automatically: not again until it is taken off.
     bool automaticaIniciada = false;
+    // The reading Peso_Gravar was taken from (a serial number and its arrival on the monotonic
+    // clock), and the reading the last recording wrote: a weight is recorded only from a reading
+    // newer than that one, and recent.
+    quint64 leituraPeso = 0;
+    qint64 chegadaLeituraPeso = 0;
+    quint64 leituraGravada = 0;
 };
 
 // The box a label named (Q_LoteEntrada's row), with what the market checks read of it. All empty
@@ -267,7 +273,36 @@ struct CaixaLida
     qlonglong id_item_recepcao_produto = 0;
     QVariant id_quarteio; // null: the box has no quartering row
     QDateTime data_abate;
+    QSqlRecord linha; // the whole row (a composite box's stock values)
     bool temLinha() const { return id_lote_entrada != 0; }
+};
+
+// One label read for the pieces of a hook (the hook-label dialog's rows, ID_ETIQUETA 1…n).
+struct EtiquetaGancheira
+{
+    int ID_ETIQUETA = 0;
+    qlonglong ID_REGISTRO_ABATE = 0;
+    int BANDA = 0;
+    QString CODBAR_ETIQUETA;
+    qlonglong SEQUENCIAL_PRODUTO = 0;
+    qlonglong ID_ORDEM_PRODUCAO = 0;
+    QVariant ID_QUALIDADE;
+    QVariant ID_TIPIFICACAO;
+    QVariant ID_ESPECIE;
+    qlonglong ID_CARCACA_PESAGEM = 0;
+    QVariant ID_ENDERECO_ALMOXARIFADO;
+};
+
+// A refusal met inside a hook or pallet batch: the batch shows it once its transaction is over.
+struct MensagemAdiada
+{
+    enum Tipo
+    {
+        linha,
+        painel,
+    } tipo = linha;
+    QString texto;
+    int fonte = 20;
 };
 
 // Label reading, lots and boxes.
@@ -306,6 +341,10 @@ struct EstadoLeitura
     // looked up, an empty record when it was and there is no row.
     std::optional<QSqlRecord> Q_RegistroAbate;
     QString v_mensagens_motivos; // the disqualification motives of the last market refusal
+    // The hook's labels while the hook-label dialog is open (lendoEtiquetasQuarteio).
+    QList<EtiquetaGancheira> qEtq;
+    // Refusals a confirmation met inside a batch, for the batch to show after its rollback.
+    QList<MensagemAdiada> mensagensLote;
 };
 
 // The scales of this terminal and the parameters of the chosen one.

@@ -379,6 +379,7 @@ void MercadoDestino::reabrirLoteEntrada()
     c.id_item_recepcao_produto = valor(r, "id_item_recepcao_produto").toLongLong();
     c.id_quarteio = valor(r, "id_quarteio");
     c.data_abate = valor(r, "data_abate").toDateTime();
+    c.linha = r;
 }
 
 void MercadoDestino::consultarDesclassificacaoLote(qlonglong idLoteAbate, qlonglong idOrdemProducao,

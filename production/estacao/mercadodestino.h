@@ -77,9 +77,10 @@ public:
                                        QString& resultado);
     // Must a box's slaughter date equal the order's?
     bool exigeDataAbateDestino();
+    // Q_LoteEntrada again for the box number read (nothing when none was).
+    void reabrirLoteEntrada();
 
 private:
-    void reabrirLoteEntrada();
     // Shows refusal numero and marks the station's error flags; always false.
     bool recusar(int numero, const QStringList& valores = {});
 

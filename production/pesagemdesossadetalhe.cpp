@@ -7,6 +7,7 @@
 #include "host/core/dialogs.h"
 #include "host/core/formatsettings.h"
 #include "host/core/guard.h"
+#include "production/atividadeoperador.h"
 #include "production/estacao/estacaopesagem.h"
 
 #include <QAbstractTableModel>
@@ -823,6 +824,11 @@ void TF_PesagemDesossaDetalhe::conectar()
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(SpeedButton12, &QToolButton::clicked, this, [this] { SpeedButton12Click(); });
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    e.cliques.iniciarTimer1 = [this] { Timer1->start(); };
+    // Posted, not sent: the stop control counts it once the confirmation is over.
+    e.cliques.atividadeOperador = [this] {
+        QCoreApplication::postEvent(this, new QEvent(eventoAtividadeOperador()));
+    };
 
     // Buttons: a click does what its key does.
     const auto clique = [this](QAbstractButton* b, auto handler) {

@@ -33,7 +33,7 @@ const QString ETX = QStringLiteral("\x03");
 const QString kNaoDisponivel = QStringLiteral("A confirmação da pesagem ainda não está disponível");
 const QString kAbrirPesagem = QStringLiteral("É Necessário abrir a pesagem! ");
 
-QSqlRecord registro(const QVariantMap& valores)
+QSqlRecord registroDe(const QVariantMap& valores)
 {
     QSqlRecord r;
     for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
@@ -74,7 +74,7 @@ class TestAquisicaoPeso : public QObject
     {
         marca = m;
         f->contexto.numero_decimais = numeroDecimais;
-        f->contexto.parametroBalanca = registro({{"balanca", m == "G" ? "TOLEDO" : m},
+        f->contexto.parametroBalanca = registroDe({{"balanca", m == "G" ? "TOLEDO" : m},
                                                  {"inicio_string", 2},
                                                  {"fim_string", 3},
                                                  {"posicoes_estab", 2},
@@ -488,8 +488,8 @@ private slots:
         montar(QStringLiteral("G"));
         comTara(3.3);
         contarConfirmacoes();
-        s().consultas.Q_Principal = {registro({{"numero", 2}, {"peso", 8.70}}),
-                                     registro({{"numero", 1}, {"peso", 5.00}})};
+        s().consultas.Q_Principal = {registroDe({{"numero", 2}, {"peso", 8.70}}),
+                                     registroDe({{"numero", 1}, {"peso", 5.00}})};
         s().peso.v_validar_nova_pesagem = true;
         s().modo.Nova_Pesagem = true;
         enviar(bruto, true);

@@ -1,7 +1,10 @@
 #include "tests/production/estacao/estacaofixture.h"
 
 #include "host/core/sqlquery.h"
+#include "host/ui/mensagens.h"
 
+#include <QDialog>
+#include <QLabel>
 #include <QTest>
 
 namespace zeran::test {
@@ -52,6 +55,17 @@ QString familiaCor(const QColor& c)
     if (h > 70 && h <= 160)
         return QStringLiteral("verde");
     return QStringLiteral("outra");
+}
+
+void EstacaoFixture::recusaSemProduto(std::function<void()> durante)
+{
+    prompts().answerDialog("F_Mensagem", QDialog::Accepted, [durante](QDialog& d) {
+        const QString texto = static_cast<TF_Mensagem&>(d).lblPnlMsg->text();
+        QVERIFY2(texto.startsWith(QStringLiteral("O Produto  não pertence à Família")),
+                 qPrintable(texto));
+        if (durante)
+            durante();
+    });
 }
 
 } // namespace zeran::test

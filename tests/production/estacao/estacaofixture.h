@@ -19,6 +19,7 @@
 #include <QColor>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 namespace zeran::test {
@@ -48,6 +49,11 @@ public:
     QVariant scalar(const QString& sql, const QVariantMap& valores = {});
     // Reads the context again (after exec changed what the list would show).
     void recarregarContexto(const OrigemContexto& origem);
+
+    // A station with no product refuses every confirmation with the family's line message. The
+    // weight tests take that refusal as the sign that a confirmation ran, and act while it is
+    // open (durante).
+    void recusaSemProduto(std::function<void()> durante = {});
 
     ContextoEstacao contexto;
     Estado estado;

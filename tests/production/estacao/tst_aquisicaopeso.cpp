@@ -30,7 +30,6 @@ namespace {
 
 const QString STX = QStringLiteral("\x02");
 const QString ETX = QStringLiteral("\x03");
-const QString kNaoDisponivel = QStringLiteral("A confirmação da pesagem ainda não está disponível");
 const QString kAbrirPesagem = QStringLiteral("É Necessário abrir a pesagem! ");
 
 QSqlRecord registroDe(const QVariantMap& valores)
@@ -75,12 +74,12 @@ class TestAquisicaoPeso : public QObject
         marca = m;
         f->contexto.numero_decimais = numeroDecimais;
         f->contexto.parametroBalanca = registroDe({{"balanca", m == "G" ? "TOLEDO" : m},
-                                                 {"inicio_string", 2},
-                                                 {"fim_string", 3},
-                                                 {"posicoes_estab", 2},
-                                                 {"posicoes_peso", 3},
-                                                 {"tamanho_string", 7},
-                                                 {"caracter_estab", "E"}});
+                                                   {"inicio_string", 2},
+                                                   {"fim_string", 3},
+                                                   {"posicoes_estab", 2},
+                                                   {"posicoes_peso", 3},
+                                                   {"tamanho_string", 7},
+                                                   {"caracter_estab", "E"}});
         e.emplace(f->contexto);
         Estado& st = e->estado;
         TParametrizacaoPeriferico& p = st.balancas.parametroPeriferico;
@@ -678,7 +677,7 @@ private slots:
     }
 
     // ------------------------------------------------------------------ automatic confirmation
-    // It starts once the frame's handler returned, runs the confirmation (its not-yet message),
+    // It starts once the frame's handler returned, runs the confirmation (refused: no product),
     // and frames and keys arriving meanwhile start no second one: a load placed
     // and removed while the message is open is never taken.
     void confirmacaoAutomatica_data()
@@ -702,7 +701,7 @@ private slots:
         bool confirmando = false;
         bool aberto = false;
         QString label8Durante;
-        f->prompts().answer(kNaoDisponivel, QMessageBox::Ok, [&] {
+        f->recusaSemProduto([&] {
             confirmando = s().modo.confirmando;
             aberto = promptOpen();
             // Another load placed, settled and removed while the message is up, and F5.
@@ -732,7 +731,7 @@ private slots:
         QVERIFY(f->prompts().verifyDone());
 
         // The next load is confirmed once.
-        f->prompts().answer(kNaoDisponivel, QMessageBox::Ok);
+        f->recusaSemProduto();
         tocar(QStringLiteral("I0 E13 E13 E13 E13"));
         QTRY_COMPARE(f->prompts().seen().size(), 2);
         girar();
@@ -747,7 +746,7 @@ private slots:
             return;
         montar(QStringLiteral("TOLEDO"));
         s().tela.CheckBox1.marcado = true;
-        f->prompts().answer(kNaoDisponivel, QMessageBox::Ok);
+        f->recusaSemProduto();
         tocar(QStringLiteral("E12 E12"));
         QTRY_COMPARE(f->prompts().seen().size(), 1);
         tocar(QStringLiteral("E12 E12 E12 E12"));
@@ -757,10 +756,10 @@ private slots:
         // confirmation to record.
         QVERIFY(s().modo.Nova_Pesagem);
         QVERIFY(s().tela.B_Confirma.habilitado);
-        f->prompts().answer(kNaoDisponivel, QMessageBox::Ok);
+        f->recusaSemProduto();
         e->cliques.B_ConfirmaClick();
         QCOMPARE(f->prompts().seen().size(), 2);
-        f->prompts().answer(kNaoDisponivel, QMessageBox::Ok);
+        f->recusaSemProduto();
         tocar(QStringLiteral("I12 E12 E12"));
         QTRY_COMPARE(f->prompts().seen().size(), 3);
     }
@@ -773,7 +772,7 @@ private slots:
             return;
         montar(QStringLiteral("TOLEDO"));
         s().tela.CheckBox1.marcado = true;
-        f->prompts().answer(kNaoDisponivel, QMessageBox::Ok);
+        f->recusaSemProduto();
         enviar(12, true);
         enviar(12, true);
         QCOMPARE(s().tela.Edit2.valor.toDouble(), 12.0);
@@ -820,7 +819,7 @@ private slots:
         comPrix();
         s().modo.Nova_Pesagem = false;
         e->cliques.B_ConfirmaClick();
-        QCOMPARE(f->prompts().seen().size(), 0); // no not-yet message: the request is the step
+        QCOMPARE(f->prompts().seen().size(), 0); // no refusal: the request is the step
         QCOMPARE(s().peso.pedidoPrix, true);
         QCOMPARE(s().modo.Pesando, false);
         QCOMPARE(s().modo.Nova_Pesagem, true);
@@ -915,7 +914,7 @@ private slots:
 
         double pesoNaConfirmacao = -1;
         bool aguardando = true;
-        f->prompts().answer(kNaoDisponivel, QMessageBox::Ok, [&] {
+        f->recusaSemProduto([&] {
             pesoNaConfirmacao = s().peso.Peso_Gravar;
             aguardando = s().tela.lblAguardandoPesagem.visivel;
         });
@@ -938,14 +937,14 @@ private slots:
         montar(QStringLiteral("G"));
         comPrix();
         s().modo.Nova_Pesagem = true;
-        f->prompts().answer(kNaoDisponivel, QMessageBox::Ok);
+        f->recusaSemProduto();
         enviar(12, true);
         QTRY_COMPARE(f->prompts().seen().size(), 1);
         QCOMPARE(s().tela.Edit2.valor.toDouble(), 12.0);
 
         s().modo.Pesando = false;
         s().tela.Edit2.valor = QVariant();
-        f->prompts().answer(kNaoDisponivel, QMessageBox::Ok);
+        f->recusaSemProduto();
         enviar(13, true);
         QTRY_COMPARE(f->prompts().seen().size(), 2);
         QVERIFY(!s().tela.Edit2.valor.isValid());
@@ -1036,9 +1035,10 @@ private slots:
             QCOMPARE(vista.toDouble(), peso);
     }
 
-    // The real confirmation behind a manual exit: its not-yet message, and a weight that could
-    // not be recorded gives way to the tare.
-    void saidaManualConfirmacaoInterina()
+    // The real confirmation behind a manual exit. Refused at the family check (no product), it had
+    // already let the weight be recorded (PermiteGravar), so the typed weight stays for the
+    // operator to correct the product; a weight it did not let through gives way to the tare.
+    void saidaManualConfirmacao()
     {
         if (!f->ok())
             return;
@@ -1048,18 +1048,28 @@ private slots:
         s().tela.ChkPesagemManual.marcado = true;
         s().tela.Edit2.valor = 7.25;
         s().modo.PermiteGravar = false;
-        f->prompts().answer(kNaoDisponivel, QMessageBox::Ok);
+        f->recusaSemProduto();
         e->aquisicao.Edit2Exit();
         QCOMPARE(f->prompts().seen().size(), 1);
+        QVERIFY(s().modo.PermiteGravar);
+        QCOMPARE(s().tela.Edit2.valor.toDouble(), 7.25);
+        // A closed polled scale's gate lets nothing through.
+        comPrix();
+        s().tela.SpeedButton10.texto = QStringLiteral("F1-&Abrir");
+        s().modo.PermiteGravar = false;
+        f->prompts().answerDialog("F_Mensagem", QDialog::Accepted);
+        e->aquisicao.Edit2Exit();
+        QCOMPARE(f->prompts().seen().size(), 2);
         QCOMPARE(s().tela.Edit2.valor.toDouble(), -3.3);
+        s().balancas.parametroPeriferico.protocoloBalancaPrix = 0;
 
         s().tela.ChkPesagemManual.marcado = false;
         s().setFormaEntrada(feManual);
         s().tela.Edit2.valor = 4.0;
         s().tela.nEdtQtdManual.valor = 1;
-        f->prompts().answer(kNaoDisponivel, QMessageBox::Ok);
+        f->recusaSemProduto();
         e->aquisicao.nEdtQtdManualExit();
-        QCOMPARE(f->prompts().seen().size(), 2);
+        QCOMPARE(f->prompts().seen().size(), 3);
     }
 
     // ------------------------------------------------------------------ b_Liga's file

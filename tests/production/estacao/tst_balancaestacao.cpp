@@ -26,7 +26,8 @@ using zeran::test::OpcoesEstacao;
 
 namespace {
 
-const QString kNaoDisponivel = QStringLiteral("A confirmação da pesagem ainda não está disponível");
+// The refusal of a confirmation on a station with no product.
+const QString kRecusaSemProduto = QStringLiteral("O Produto  não pertence à Família");
 const QString kAbrirPesagem = QStringLiteral("É Necessário abrir a pesagem! ");
 const QString kMensagem = QStringLiteral("Uma mensagem sobre a estação");
 
@@ -162,7 +163,7 @@ private slots:
         QTRY_COMPARE(tela().Label8.texto, QString("0.000"));
         QVERIFY(!tela().lblSemComunicacao.visivel);
 
-        f->prompts().answer(kNaoDisponivel, QMessageBox::Ok);
+        f->recusaSemProduto();
         sim.place(12.345);
         QTRY_COMPARE(vistas(), 1);
         const double liquido = 12.345 - std::abs(e().peso.taraExibida);
@@ -176,8 +177,8 @@ private slots:
         QCOMPARE(e().modo.Nova_Pesagem, false);
         QVERIFY(!tela().B_Confirma.habilitado);
         QVERIFY(tela().Label8.texto != QString("12.345"));
-        // F5 runs the confirmation (for now its not-yet message) with nothing taken.
-        f->prompts().answer(kNaoDisponivel, QMessageBox::Ok);
+        // F5 runs the confirmation (refused: no product) with nothing taken.
+        f->recusaSemProduto();
         QVERIFY(tecla(Qt::Key_F5));
         QCOMPARE(vistas(), 2);
         QTest::qWait(3500); // an attempt to reconnect, refused
@@ -194,7 +195,7 @@ private slots:
         QCOMPARE(e().modo.Nova_Pesagem, false);
         QVERIFY(!tela().B_Confirma.habilitado);
 
-        f->prompts().answer(kNaoDisponivel, QMessageBox::Ok);
+        f->recusaSemProduto();
         sim.remove();
         QTRY_COMPARE(tela().Label8.texto, QString("0.000"));
         sim.place(12.345);
@@ -203,7 +204,7 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(f->prompts().texts().size(), 3);
         for (const QString& texto : f->prompts().texts())
-            QVERIFY2(texto.startsWith(kNaoDisponivel), qPrintable(texto));
+            QVERIFY2(texto.startsWith(kRecusaSemProduto), qPrintable(texto));
     }
 
     // The serial scale's line goes away (its pseudo-terminal closed): the indication, the station
@@ -229,7 +230,7 @@ private slots:
         QTRY_COMPARE(tela().Label8.texto, QString("0.000"));
         QVERIFY(!tela().lblSemComunicacao.visivel);
 
-        f->prompts().answer(kNaoDisponivel, QMessageBox::Ok);
+        f->recusaSemProduto();
         sim.place(12.345);
         QTRY_COMPARE(vistas(), 1);
         tela().Edit2.valor = QVariant(); // the probe, as above
@@ -251,7 +252,7 @@ private slots:
         QCOMPARE(vistas(), 1);
         QVERIFY(!tela().Edit2.valor.isValid());
 
-        f->prompts().answer(kNaoDisponivel, QMessageBox::Ok);
+        f->recusaSemProduto();
         sim.remove();
         QTRY_COMPARE(tela().Label8.texto, QString("0.000"));
         sim.place(12.345);
@@ -311,7 +312,7 @@ private slots:
         QVERIFY(e().modo.Pesando);
         double pesoNaConfirmacao = -1;
         bool aguardando = true;
-        f->prompts().answer(kNaoDisponivel, QMessageBox::Ok, [&] {
+        f->recusaSemProduto([&] {
             pesoNaConfirmacao = e().peso.Peso_Gravar;
             aguardando = tela().lblAguardandoPesagem.visivel;
         });
@@ -361,7 +362,7 @@ private slots:
         QVERIFY(tela().lblAguardandoPesagem.visivel);
         QTRY_VERIFY(s->dispositivos.balancaConectada());
         QCOMPARE(s->dispositivos.ssClientBalanca->peerPort(), consultada.tcpPort());
-        f->prompts().answer(kNaoDisponivel, QMessageBox::Ok);
+        f->recusaSemProduto();
         QVERIFY(tecla(Qt::Key_F5));
         QTRY_COMPARE(pedidosConsultada.size(), 1);
         QTRY_COMPARE(vistas(), 1);
@@ -381,14 +382,14 @@ private slots:
         QTRY_COMPARE(tela().Label8.texto, QString("0.000"));
         const bool automatica = tela().CheckBox1.visivel && tela().CheckBox1.marcado;
         if (automatica)
-            f->prompts().answer(kNaoDisponivel, QMessageBox::Ok);
+            f->recusaSemProduto();
         continua.place(7.5);
         QTRY_COMPARE(gramas(tela().Edit2.valor.toDouble()),
                      gramas(7.5 - std::abs(e().peso.taraExibida)));
         QCOMPARE(tela().Label8.texto, QString("7.500"));
         QVERIFY(tela().B_Confirma.habilitado);
         QTRY_COMPARE(vistas(), automatica ? 2 : 1);
-        f->prompts().answer(kNaoDisponivel, QMessageBox::Ok);
+        f->recusaSemProduto();
         QVERIFY(tecla(Qt::Key_F5));
         QCOMPARE(vistas(), automatica ? 3 : 2);
         QTest::qWait(200);
@@ -431,7 +432,7 @@ private slots:
             durante = tela().Label8.texto;
         });
         if (!retirada)
-            f->prompts().answer(kNaoDisponivel, QMessageBox::Ok);
+            f->recusaSemProduto();
         s->avisos.atencao(kMensagem);
         QVERIFY(aberta);
         QCOMPARE(durante, QString("0.000")); // held, not read

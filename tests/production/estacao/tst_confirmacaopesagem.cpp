@@ -1,0 +1,406 @@
+// The weighing confirmation against the database, on the station without its window: what one
+// load on the scale becomes (the rows, the stock, the order in production, the screen and the
+// sounds), a hook split into pieces, the weight limits and their log, the paths that write
+// nothing, a stale weight, a lost connection and a host's transaction.
+//
+// Every case starts from the demo order 1 opened in scale mode, with product 1001 (average gross
+// weight 10 kg, limits 5 to 15 kg) and the default trolley tare, the weighing open and a stable
+// load just taken, as the weight concern leaves it.
+
+#include "host/core/sqlquery.h"
+#include "host/core/transaction.h"
+#include "host/ui/mensagens.h"
+#include "production/estacao/estacaopesagem.h"
+#include "tests/production/estacao/estacaofixture.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+#include <atomic>
+#include <thread>
+
+using namespace zeran;
+using namespace zeran::test;
+
+namespace {
+
+const QString kSomOk = QStringLiteral(":/zeran/sounds/ok.wav");
+const QString kSomErro = QStringLiteral(":/zeran/sounds/erro.wav");
+
+// Records what the confirmation asks of the labels, in order.
+struct EtiquetasGravadas : EtiquetasPesagem
+{
+    QStringList chamadas;
+    std::function<void()> aoImprimir;
+    void imprimirEtiquetaDestino() override
+    {
+        chamadas << QStringLiteral("destino");
+        if (aoImprimir)
+            aoImprimir();
+    }
+    void imprimirEtiquetaEntradaLinha() override
+    {
+        chamadas << QStringLiteral("linha");
+        if (aoImprimir)
+            aoImprimir();
+    }
+    void liberar() override { chamadas << QStringLiteral("liberar"); }
+    void descartar() override { chamadas << QStringLiteral("descartar"); }
+};
+
+} // namespace
+
+class TestConfirmacaoPesagem : public QObject
+{
+    Q_OBJECT
+    std::optional<EstacaoFixture> f;
+    std::unique_ptr<EstacaoPesagem> s;
+    EtiquetasGravadas etiquetas;
+
+    Estado& e() { return s->estado; }
+    Tela& tela() { return s->estado.tela; }
+
+    bool abrir()
+    {
+        f->recarregarContexto(OpcoesEstacao{}.origem);
+        s = std::make_unique<EstacaoPesagem>(f->contexto);
+        s->abertura.FormCreate();
+        if (!s->abertura.FormShow())
+            return false;
+        s->confirmacao.setEtiquetas(&etiquetas);
+        e().setFormaEntrada(feBalanca);
+        s->modos.cxRadioGroup1Click();
+        tela().Edit3.definirTexto(QStringLiteral("1001"));
+        s->produtoLote.Edit3Exit();
+        // The product chosen in scale mode opens the weighing; F1 only when it did not.
+        if (tela().SpeedButton10.texto != u"F1-E&ncerrar")
+            s->modos.FormKeyDown(Qt::Key_F1, Qt::NoModifier, QStringLiteral("Edit2"));
+        return tela().SpeedButton10.texto == u"F1-E&ncerrar";
+    }
+
+    // A stable load just taken by the weight concern: the net to record, the station armed.
+    void carga(double liquido)
+    {
+        e().peso.Peso_Gravar = liquido;
+        tela().Edit2.valor = liquido;
+        tela().B_Confirma.habilitar(true);
+        e().modo.Nova_Pesagem = true;
+        e().peso.leituraPeso = e().peso.leituraGravada + 1;
+        e().peso.chegadaLeituraPeso = s->aquisicao.relogioMs();
+    }
+
+    int pesagens()
+    {
+        return f
+            ->scalar("SELECT count(*) FROM zeran_pec.pesagem_desossa"
+                     " WHERE id_ordem_producao = 1")
+            .toInt();
+    }
+
+private slots:
+    void init()
+    {
+        f.emplace();
+        QVERIFY(f->ok());
+        etiquetas = {};
+        QVERIFY(abrir());
+        QVERIFY(e().modo.Pesando);
+    }
+    void cleanup()
+    {
+        s.reset();
+        f.reset();
+    }
+
+    // One load within the limits: one row with the station's values, its stock movements, the
+    // order in production, "Peso Confirmado!", the OK sound and the station disarmed.
+    void umaPeca()
+    {
+        const int antes = pesagens();
+        carga(9.045);
+        s->confirmar(false);
+        QVERIFY(f->prompts().verifyDone());
+        QCOMPARE(pesagens(), antes + 1);
+        const QVariantMap r = [&] {
+            Query q(f->biblioteca().db(),
+                    "SELECT numero, peso, forma_entrada, usuario, nome_terminal, tara_carretilha,"
+                    " data_movimento::date = current_date AS hoje, id_pesagem_desossa"
+                    " FROM zeran_pec.pesagem_desossa WHERE id_ordem_producao = 1"
+                    " ORDER BY id_pesagem_desossa DESC LIMIT 1");
+            q.exec();
+            q.next();
+            QVariantMap m;
+            for (int i = 0; i < q.record().count(); ++i)
+                m[q.record().fieldName(i)] = q.value(i);
+            return m;
+        }();
+        QCOMPARE(r["peso"].toDouble(), 9.045);
+        QCOMPARE(r["forma_entrada"].toString(), QStringLiteral("B"));
+        QCOMPARE(r["usuario"].toString(), QStringLiteral("OPERADOR"));
+        QCOMPARE(r["nome_terminal"].toString(), e().ordem.nomeTerminal);
+        QVERIFY(r["hoje"].toBool());
+        QCOMPARE(f->scalar("SELECT count(*) FROM zeran_ven.conta_corrente_produto"
+                           " WHERE id_pesagem_desossa = :i",
+                           {{"i", r["id_pesagem_desossa"]}})
+                         .toInt() > 0,
+                 true);
+        QCOMPARE(f->scalar("SELECT situacao FROM zeran_pcp.ordem_producao"
+                           " WHERE id_ordem_producao = 1")
+                     .toString(),
+                 QStringLiteral("P"));
+        QVERIFY(tela().Label28.visivel);
+        QVERIFY(!e().modo.Nova_Pesagem);
+        QCOMPARE(f->sounds().played(), QStringList{kSomOk});
+        QCOMPARE(etiquetas.chamadas, QStringList{QStringLiteral("liberar")});
+        QCOMPARE(e().peso.Peso_Gravar, 0.0);
+        QVERIFY(!e().v_erro);
+    }
+
+    // A hook of three pieces: the weight split with the last piece taking the rest, consecutive
+    // numbers, the limits not checked (3.333 kg is under the minimum), one transaction.
+    void gancheira()
+    {
+        const int antes = pesagens();
+        tela().cbGancheira.marcado = true;
+        tela().SpinGancheira.valor = 3;
+        carga(10.0);
+        s->confirmar(false);
+        QVERIFY(f->prompts().verifyDone());
+        QCOMPARE(pesagens(), antes + 3);
+        Query q(f->biblioteca().db(),
+                "SELECT peso, numero, xmin::text FROM zeran_pec.pesagem_desossa"
+                " WHERE id_ordem_producao = 1 ORDER BY id_pesagem_desossa DESC LIMIT 3");
+        q.exec();
+        QList<double> pesos;
+        QList<int> numeros;
+        QSet<QString> transacoes;
+        while (q.next()) {
+            pesos.prepend(q.value(0).toDouble());
+            numeros.prepend(q.value(1).toInt());
+            transacoes << q.value(2).toString();
+        }
+        QCOMPARE(pesos, (QList<double>{3.333, 3.333, 3.334}));
+        QCOMPARE(numeros[1], numeros[0] + 1);
+        QCOMPARE(numeros[2], numeros[1] + 1);
+        QCOMPARE(transacoes.size(), 1);
+    }
+
+    // The limits of one piece from the product's average gross weight (10 kg) and the
+    // percentages (80 and 20): 8.00 to 12.00. Cancelling the message logs the refused weight and
+    // writes nothing; the weighing is closed for the next load.
+    void limites_data()
+    {
+        QTest::addColumn<double>("liquido");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("above") << 12.5
+                               << QStringLiteral(
+                                      "Peso Inválido !!! 12.50 acima do peso máximo 12.00");
+        QTest::newRow("below") << 7.99
+                               << QStringLiteral(
+                                      "Peso Inválido !!! 7.99 abaixo do peso mínimo 8.00");
+        QTest::newRow("at the maximum") << 12.0 << QString();
+        QTest::newRow("at the minimum") << 8.0 << QString();
+    }
+    void limites()
+    {
+        QFETCH(double, liquido);
+        QFETCH(QString, texto);
+        e().ordem.Q_Parametros.setValue(QStringLiteral("limite_peso_minimo"), 80);
+        e().ordem.Q_Parametros.setValue(QStringLiteral("limite_peso_maximo"), 20);
+        f->exec("UPDATE zeran_ven.produto SET peso_bruto = 10 WHERE codigo_produto = '1001'");
+        const int antes = pesagens();
+        const int logs = f->scalar("SELECT count(*) FROM zeran_pec.pesagem_desossa_log").toInt();
+        QString mostrado;
+        int fonte = 0;
+        if (!texto.isEmpty())
+            f->prompts().answerDialog("F_MensagensPesagemDesossa", QDialog::Rejected,
+                                      [&](QDialog& d) {
+                                          auto& m = static_cast<TF_MensagensPesagemDesossa&>(d);
+                                          mostrado = m.Label1->text();
+                                          fonte = m.Label1->font().pointSize();
+                                          QVERIFY(m.B_Continuar->isHidden());
+                                          m.B_CancelarClick();
+                                      });
+        carga(liquido);
+        s->confirmar(false);
+        QVERIFY(f->prompts().verifyDone());
+        if (texto.isEmpty()) {
+            QCOMPARE(pesagens(), antes + 1);
+            return;
+        }
+        QCOMPARE(mostrado, texto);
+        QCOMPARE(fonte, 16);
+        QCOMPARE(pesagens(), antes);
+        QCOMPARE(f->scalar("SELECT count(*) FROM zeran_pec.pesagem_desossa_log").toInt(), logs + 1);
+        const QString log = f->scalar("SELECT descricao FROM zeran_pec.pesagem_desossa_log"
+                                      " ORDER BY id_pesagem_desossa_log DESC LIMIT 1")
+                                .toString();
+        QVERIFY2(log.startsWith(QStringLiteral("PESO INVÁLIDO - ID_PESAGEM: ")), qPrintable(log));
+        QCOMPARE(tela().SpeedButton10.texto, QStringLiteral("F1-&Abrir"));
+        QVERIFY(!tela().Label28.visivel);
+        QCOMPARE(f->sounds().played().first(), kSomErro);
+    }
+
+    // Loads that write nothing: a station not armed since the last load (the OK sound only), a
+    // weight of zero, and a scale link gone silent since the weight was taken.
+    void nadaGravado_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<bool>("somOk");
+        QTest::newRow("not armed") << "desarmada" << QString() << true;
+        QTest::newRow("zero, manual") << "zero" << QString() << true;
+        QTest::newRow("silent link")
+            << "silencio"
+            << QStringLiteral("Sem leitura recente da balança! Verifique a balança e pese "
+                              "novamente.")
+            << false;
+        QTest::newRow("reading already recorded")
+            << "gravada"
+            << QStringLiteral("Sem leitura recente da balança! Verifique a balança e pese "
+                              "novamente.")
+            << false;
+    }
+    void nadaGravado()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, mensagem);
+        QFETCH(bool, somOk);
+        const int antes = pesagens();
+        if (caso == u"zero") {
+            e().setFormaEntrada(feManual);
+            s->modos.cxRadioGroup1Click();
+        }
+        carga(caso == u"zero" ? 0.0 : 9.0);
+        if (caso == u"desarmada")
+            e().modo.Nova_Pesagem = false;
+        if (caso == u"silencio")
+            e().peso.chegadaLeituraPeso -= 3001;
+        if (caso == u"gravada")
+            e().peso.leituraGravada = e().peso.leituraPeso;
+        if (!mensagem.isEmpty())
+            f->prompts().answerDialog("F_Mensagem", QDialog::Accepted, [&](QDialog& d) {
+                QCOMPARE(static_cast<TF_Mensagem&>(d).lblPnlMsg->text(), mensagem);
+            });
+        s->confirmar(false);
+        QVERIFY(f->prompts().verifyDone());
+        QCOMPARE(pesagens(), antes);
+        QVERIFY(!tela().Label28.visivel);
+        QCOMPARE(e().v_erro, !somOk);
+        QCOMPARE(f->sounds().played().contains(kSomOk), somOk);
+        QVERIFY(etiquetas.chamadas.isEmpty());
+    }
+
+    // Manual mode never checks the limits.
+    void manualSemLimites()
+    {
+        e().setFormaEntrada(feManual);
+        s->modos.cxRadioGroup1Click();
+        e().ordem.Q_Parametros.setValue(QStringLiteral("limite_peso_maximo"), 20);
+        const int antes = pesagens();
+        tela().Edit2.valor = 40.0;
+        tela().B_Confirma.habilitar(true);
+        e().modo.Nova_Pesagem = true;
+        s->confirmar(false);
+        QVERIFY(f->prompts().verifyDone());
+        QCOMPARE(pesagens(), antes + 1);
+        QCOMPARE(f->scalar("SELECT forma_entrada FROM zeran_pec.pesagem_desossa"
+                           " ORDER BY id_pesagem_desossa DESC LIMIT 1")
+                     .toString(),
+                 QStringLiteral("M"));
+    }
+
+    // The labels are rendered inside the transaction, after the pieces (which they read), and
+    // sent once it is committed.
+    void etiquetasNaTransacao()
+    {
+        f->exec("UPDATE zeran_pcp.linha_producao SET localiza_op_said_prod_codbarra = 1"
+                " WHERE id_linha_producao = 1");
+        s.reset();
+        QVERIFY(abrir());
+        const int antes = pesagens();
+        const QSqlDatabase db = f->biblioteca().session();
+        bool naTransacao = false;
+        int vistas = 0;
+        etiquetas.aoImprimir = [&] {
+            naTransacao = inTransaction(db);
+            vistas = Query(db, QStringLiteral("SELECT count(*) FROM zeran_pec.pesagem_desossa"
+                                              " WHERE id_ordem_producao = 1"))
+                         .scalar()
+                         .toInt();
+        };
+        carga(9.0);
+        s->confirmar(false);
+        QVERIFY(f->prompts().verifyDone());
+        QVERIFY(naTransacao);
+        QCOMPARE(vistas, antes + 1);
+        QCOMPARE(pesagens(), antes + 1);
+        QCOMPARE(etiquetas.chamadas, (QStringList{"linha", "liberar"}));
+    }
+
+    // A transaction the host opened on the shared session is never committed by a confirmation:
+    // the pieces are written inside it and stay the host's to end.
+    void transacaoDoHospedeiro()
+    {
+        const QSqlDatabase db = f->biblioteca().session();
+        Query::execDirect(db, QStringLiteral("BEGIN"));
+        const int antes = pesagens();
+        carga(9.0);
+        s->confirmar(false);
+        QVERIFY(inTransaction(db));
+        QCOMPARE(pesagens(), antes); // another session sees nothing yet
+        Query::execDirect(db, QStringLiteral("ROLLBACK"));
+        QCOMPARE(pesagens(), antes);
+    }
+
+    // Refusals before anything is written: text, font, flags.
+    void recusas_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("concluded table")
+            << "tabela"
+            << QStringLiteral("Operação não Permitida! Ordem de Produção já conclúida! ");
+        QTest::newRow("label not read")
+            << "etiqueta"
+            << QStringLiteral("Operação não Permitida! Realize a leitura da etiqueta antes de "
+                              "realizar a pesagem! ");
+        QTest::newRow("pieces exhausted")
+            << "esgotado"
+            << QStringLiteral("Operação não Permitida! Quantidade de peças esgotada! ");
+    }
+    void recusas()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, texto);
+        if (caso == u"tabela")
+            f->exec("UPDATE zeran_pcp.tabela_pcp SET situacao = 'C' WHERE id_tabela_pcp ="
+                    " (SELECT id_tabela_pcp FROM zeran_pcp.ordem_producao"
+                    " WHERE id_ordem_producao = 1)");
+        if (caso == u"etiqueta")
+            tela().Panel_Etiqueta.mostrar(true);
+        if (caso == u"esgotado") {
+            e().ordem.exigeMateriaPrimaOP = 1;
+            e().consultas.Q_Total.setValue(QStringLiteral("qtde_restante_produto"), 0);
+        }
+        const int antes = pesagens();
+        carga(9.0);
+        int fonte = 0;
+        f->prompts().answerDialog("F_Mensagem", QDialog::Accepted, [&](QDialog& d) {
+            auto& m = static_cast<TF_Mensagem&>(d);
+            QCOMPARE(m.lblPnlMsg->text(), texto);
+            fonte = m.lblPnlMsg->font().pointSize();
+        });
+        s->confirmar(false);
+        QVERIFY(f->prompts().verifyDone());
+        QCOMPARE(fonte, 27);
+        QCOMPARE(pesagens(), antes);
+        QVERIFY(e().v_erro);
+        QCOMPARE(f->sounds().played(), QStringList{kSomErro});
+    }
+};
+
+QTEST_MAIN(TestConfirmacaoPesagem)
+#include "tst_confirmacaopesagem.moc"

@@ -9,15 +9,20 @@
 
 #include "host/core/sqlquery.h"
 #include "host/core/transaction.h"
+#include "host/ui/erro.h"
 #include "host/ui/mensagens.h"
 #include "production/estacao/estacaopesagem.h"
+#include "production/estacao/regras.h"
 #include "tests/production/estacao/estacaofixture.h"
 
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
+#include <QSqlQuery>
 #include <QTest>
+#include <QThread>
 #include <atomic>
 #include <thread>
 
@@ -48,6 +53,59 @@ struct EtiquetasGravadas : EtiquetasPesagem
     }
     void liberar() override { chamadas << QStringLiteral("liberar"); }
     void descartar() override { chamadas << QStringLiteral("descartar"); }
+};
+
+QString quadro(double kg, bool estavel)
+{
+    return QStringLiteral("\x02%1%2\x03")
+        .arg(QChar(estavel ? u'E' : u'I'))
+        .arg(qRound(kg * 1000), 7, 10, QLatin1Char('0'));
+}
+
+// Kills the station's session (the operator's) once it waits on a row lock, from a session of
+// its own on its own thread, as a server restart or a cut network would end it.
+class Carrasco
+{
+public:
+    explicit Carrasco(const QString& banco)
+        : m_thread([this, banco] { rodar(banco); })
+    {}
+    ~Carrasco() { aguardar(); }
+    void aguardar()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    bool matou() const { return m_matou; }
+
+private:
+    void rodar(const QString& banco)
+    {
+        const QString nome = QStringLiteral("carrasco");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
+            db.setHostName(qEnvironmentVariable("PGHOST"));
+            db.setPort(qEnvironmentVariable("PGPORT").toInt());
+            db.setDatabaseName(banco);
+            db.setUserName(qEnvironmentVariable("PGUSER"));
+            if (db.open()) {
+                QDeadlineTimer prazo(15000);
+                while (!prazo.hasExpired() && !m_matou) {
+                    QSqlQuery q(db);
+                    q.exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+                                          " WHERE usename = 'operador'"
+                                          " AND wait_event_type = 'Lock'"));
+                    m_matou = q.next() && q.value(0).toBool();
+                    if (!m_matou)
+                        QThread::msleep(20);
+                }
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(nome);
+    }
+    std::atomic<bool> m_matou{false};
+    std::thread m_thread;
 };
 
 } // namespace
@@ -399,6 +457,115 @@ private slots:
         QCOMPARE(pesagens(), antes);
         QVERIFY(e().v_erro);
         QCOMPARE(f->sounds().played(), QStringList{kSomErro});
+    }
+
+    // F5 twice on one load: the second finds the station disarmed and writes nothing.
+    void f5DuasVezes()
+    {
+        const int antes = pesagens();
+        carga(9.0);
+        s->confirmar(false);
+        s->confirmar(false);
+        QCOMPARE(pesagens(), antes + 1);
+    }
+
+    // A load resting on the scale with automatic confirmation is recorded once; removed and
+    // placed again, the new load is recorded with its own weight, never the old one.
+    void cargaParada()
+    {
+        tela().CheckBox1.mostrar(true);
+        tela().CheckBox1.marcado = true;
+        const int antes = pesagens();
+        // An empty scale moves (unstable) near zero; a load settles.
+        const auto pesar = [&](double kg, int quadros) {
+            for (int i = 0; i < quadros; ++i) {
+                s->aquisicao.ssClientBalancaRead(quadro(kg, kg > 0));
+                QTest::qWait(20);
+            }
+        };
+        pesar(0, 3);
+        pesar(12.345, 40);
+        QTRY_COMPARE(pesagens(), antes + 1);
+        pesar(12.345, 40);
+        QCOMPARE(pesagens(), antes + 1);
+        pesar(0, 3);
+        pesar(9.8, 10);
+        QTRY_COMPARE(pesagens(), antes + 2);
+        const double tara = std::abs(e().peso.taraExibida);
+        QCOMPARE(
+            f->scalar("SELECT array_agg(peso ORDER BY id_pesagem_desossa)::text"
+                      " FROM zeran_pec.pesagem_desossa WHERE id_ordem_producao = 1")
+                .toString(),
+            QStringLiteral("{%1,%2}").arg(formatoPeso(12.345 - tara), formatoPeso(9.8 - tara)));
+    }
+
+    // Readings and F5 arriving while the pieces are written start no second confirmation and
+    // leave the weight being written as it was taken.
+    void reentrada()
+    {
+        f->exec("UPDATE zeran_pcp.linha_producao SET localiza_op_said_prod_codbarra = 1"
+                " WHERE id_linha_producao = 1");
+        s.reset();
+        QVERIFY(abrir());
+        const int antes = pesagens();
+        etiquetas.aoImprimir = [&] {
+            s->aquisicao.ssClientBalancaRead(quadro(0, true));
+            s->aquisicao.ssClientBalancaRead(quadro(14, true));
+            s->aquisicao.ssClientBalancaRead(quadro(14, true));
+            s->cliques.B_ConfirmaClick();
+            QCoreApplication::processEvents();
+        };
+        carga(9.0);
+        s->confirmar(false);
+        QCOMPARE(pesagens(), antes + 1);
+        QCOMPARE(f->scalar("SELECT peso FROM zeran_pec.pesagem_desossa"
+                           " ORDER BY id_pesagem_desossa DESC LIMIT 1")
+                     .toDouble(),
+                 9.0);
+        QCOMPARE(etiquetas.chamadas, (QStringList{"linha", "liberar"}));
+    }
+
+    // The station's session killed while it waits for a row lock inside the writing: nothing of
+    // the confirmation remains, the error box says the connection was lost, and the next
+    // confirmation comes back on a new session as the same user and company.
+    void conexaoPerdida()
+    {
+        const int antes = pesagens();
+        const QSqlDatabase outra = f->biblioteca().db();
+        Query::execDirect(outra, QStringLiteral("BEGIN"));
+        Query(outra, QStringLiteral("SELECT 1 FROM zeran_ven.produto WHERE codigo_produto = "
+                                    "'1001' FOR UPDATE"))
+            .exec();
+        Carrasco carrasco(f->biblioteca().database().name());
+        f->prompts().answer(QStringLiteral("Problemas ao confirmar processo. Processo cancelado!"),
+                            QMessageBox::Ok);
+        carga(9.0);
+        s->confirmar(false);
+        carrasco.aguardar();
+        QVERIFY(carrasco.matou());
+        Query::execDirect(outra, QStringLiteral("ROLLBACK"));
+        QVERIFY(f->prompts().verifyDone());
+        const QString texto = f->prompts().texts().last();
+        QVERIFY2(texto.startsWith(TF_Erro::textoConexaoPerdida()), qPrintable(texto));
+        QCOMPARE(pesagens(), antes);
+        QVERIFY(e().v_erro);
+
+        e().v_erro = false;
+        carga(9.0);
+        s->confirmar(false);
+        QVERIFY(f->prompts().verifyDone());
+        QCOMPARE(pesagens(), antes + 1);
+        QCOMPARE(f->scalar("SELECT usuario FROM zeran_pec.pesagem_desossa"
+                           " ORDER BY id_pesagem_desossa DESC LIMIT 1")
+                     .toString(),
+                 QStringLiteral("OPERADOR"));
+        Query q(f->biblioteca().session(),
+                QStringLiteral("SELECT pkg_zeran.get_empresa(), zeran.usuario()"));
+        q.exec();
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(),
+                 f->contexto.linha.value(QStringLiteral("codigo_empresa")).toInt());
+        QCOMPARE(q.value(1).toString(), QStringLiteral("OPERADOR"));
     }
 };
 

@@ -645,6 +645,18 @@ Do you want to overwrite the existing file?</translation>
         <source>A linha de produção %1 não está disponível para o usuário %2.</source>
         <translation>Production line %1 is not available to user %2.</translation>
     </message>
+    <message>
+        <source>Peça de carcaça inválida: banda %1, tipo de peça %2.</source>
+        <translation>Invalid carcass piece: side %1, piece type %2.</translation>
+    </message>
+    <message>
+        <source>Registro Abate (%1) não encontrado!</source>
+        <translation>Slaughter Record (%1) not found!</translation>
+    </message>
+    <message>
+        <source>Só %1 de %2 pesagens da confirmação estão gravadas: a gravação ficou pela metade. Verifique as pesagens %3.</source>
+        <translation>Only %1 of %2 weighings of the confirmation are recorded: the recording was left half done. Check weighings %3.</translation>
+    </message>
 </context>
 <context>
     <name>zeran::Abertura</name>
@@ -680,10 +692,106 @@ Do you want to overwrite the existing file?</translation>
     </message>
 </context>
 <context>
-    <name>zeran::Confirmacao</name>
+    <name>zeran::ConfirmacaoPesagem</name>
     <message>
-        <source>A confirmação da pesagem</source>
-        <translation>The weighing confirmation</translation>
+        <source>É necessário informar o Lote!!!</source>
+        <translation>The Lot must be entered!!!</translation>
+    </message>
+    <message>
+        <source>Lote Inexistente ou não permitido para o usuário ou Espécie de Gado. Checar Cadastro de Lote!!!</source>
+        <translation>Lot does not exist or is not allowed for the user or Cattle Species. Check the Lot register!!!</translation>
+    </message>
+    <message>
+        <source>Sem leitura recente da balança! Verifique a balança e pese novamente.</source>
+        <translation>No recent scale reading! Check the scale and weigh again.</translation>
+    </message>
+    <message>
+        <source>Operação não Permitida! Ordem de Produção já conclúida! </source>
+        <translation>Operation not Allowed! Production Order already concluded! </translation>
+    </message>
+    <message>
+        <source>Operação não Permitida! Realize a leitura da etiqueta antes de realizar a pesagem! </source>
+        <translation>Operation not Allowed! Read the label before weighing! </translation>
+    </message>
+    <message>
+        <source>É necessário informar o codigo de barras de rastreabilidade para a forma entrada Leitor/Balança!</source>
+        <translation>The traceability barcode must be entered for the Reader/Scale entry form!</translation>
+    </message>
+    <message>
+        <source>É necessário informar a forma entrada Leitor/Balança para ler uma etiqueta de terceiro com produto composto!</source>
+        <translation>The Reader/Scale entry form must be chosen to read a third party&apos;s label with a composite product!</translation>
+    </message>
+    <message>
+        <source>É necessário informar o produto!</source>
+        <translation>The product must be entered!</translation>
+    </message>
+    <message>
+        <source>Informe a &quot;Forma de Entrada&quot; para continuar !</source>
+        <translation>Choose the &quot;Entry Form&quot; to continue !</translation>
+    </message>
+    <message>
+        <source>Operação não Permitida! Quantidade de peças esgotada! </source>
+        <translation>Operation not Allowed! No pieces left! </translation>
+    </message>
+    <message>
+        <source>Peso Inválido !!! %1 abaixo do peso mínimo %2</source>
+        <translation>Invalid Weight !!! %1 below the minimum weight %2</translation>
+    </message>
+    <message>
+        <source>Peso Inválido !!! %1 acima do peso máximo %2</source>
+        <translation>Invalid Weight !!! %1 above the maximum weight %2</translation>
+    </message>
+    <message>
+        <source>Etiqueta já lida na Desossa!</source>
+        <translation>Label already read in Deboning!</translation>
+    </message>
+    <message>
+        <source>A Etiqueta já foi lida!</source>
+        <translation>The Label has already been read!</translation>
+    </message>
+    <message>
+        <source>Valor da tara do produto não pode ser menor que zero! Verifique no cadastro do produto as embalagens cadastradas, embalagem individual e coletiva!</source>
+        <translation>The product&apos;s tare cannot be below zero! Check the packages in the product register, individual and collective packaging!</translation>
+    </message>
+    <message>
+        <source>Valor da tara gancheira não pode ser menor que zero!</source>
+        <translation>The hook tare cannot be below zero!</translation>
+    </message>
+    <message>
+        <source>Valor da tara carretilha não pode ser menor que zero!</source>
+        <translation>The trolley tare cannot be below zero!</translation>
+    </message>
+    <message>
+        <source>Lote Informado não permitido para o usuário ou Espécie de Gado código %1. Checar Cadastro de permissões do Lote e Espécies de Gado!!!</source>
+        <translation>Lot entered not allowed for the user or Cattle Species code %1. Check the Lot and Cattle Species permissions register!!!</translation>
+    </message>
+    <message>
+        <source>O produto %1 - %2 não pertence a família do Traseiro!. Verifique nos Parâmetros de Rendimento!!</source>
+        <translation>Product %1 - %2 does not belong to the Hindquarter family!. Check the Yield Parameters!!</translation>
+    </message>
+    <message>
+        <source>O produto %1 - %2 não pertence a família da PA!. Verifique nos Parâmetros de Rendimento!!</source>
+        <translation>Product %1 - %2 does not belong to the PA family!. Check the Yield Parameters!!</translation>
+    </message>
+    <message>
+        <source>O produto %1 - %2 não pertence a família do Dianteiro!. Verifique nos Parâmetros de Rendimento!!</source>
+        <translation>Product %1 - %2 does not belong to the Forequarter family!. Check the Yield Parameters!!</translation>
+    </message>
+    <message>
+        <source>Produto não permitido porque não pertence à Família %1!</source>
+        <translation>Product not allowed because it does not belong to Family %1!</translation>
+    </message>
+    <message>
+        <source>Esta etiqueta ja foi expedida no sistema!!</source>
+        <translation>This label has already been shipped in the system!!</translation>
+    </message>
+    <message>
+        <source>Problemas ao confirmar processo. Processo cancelado!</source>
+        <translation>Problems confirming the process. Process cancelled!</translation>
+    </message>
+    <message>
+        <source>.:: Erro ::.</source>
+        <translation>.:: Error ::.</translation>
     </message>
 </context>
 <context>
@@ -1169,6 +1277,21 @@ Do you want to overwrite the existing file?</translation>
     <message>
         <source>F1-E&amp;ncerrar</source>
         <translation>F1-C&amp;lose</translation>
+    </message>
+</context>
+<context>
+    <name>zeran::ValidacaoProduto</name>
+    <message>
+        <source>Produto não permitido!<byte value="xd"/>O lote de matéria prima %1 da Ordem de Produção %2 está relacionado à recepção [%3] e este produto não foi recepcionado!</source>
+        <translation>Product not allowed!<byte value="xd"/>Raw material lot %1 of Production Order %2 is tied to reception [%3] and this product was not received!</translation>
+    </message>
+    <message>
+        <source>O Produto %1 não pertence à Família %2</source>
+        <translation>Product %1 does not belong to Family %2</translation>
+    </message>
+    <message>
+        <source>Data de Abate lido(%1) diferente da Matéria-Prima Informada na OP!</source>
+        <translation>Slaughter Date read(%1) differs from the Raw Material entered on the PO!</translation>
     </message>
 </context>
 </TS>

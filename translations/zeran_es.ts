@@ -645,6 +645,18 @@ Deseja sobrescrever o arquivo existente?</source>
         <source>A linha de produção %1 não está disponível para o usuário %2.</source>
         <translation>La línea de producción %1 no está disponible para el usuario %2.</translation>
     </message>
+    <message>
+        <source>Peça de carcaça inválida: banda %1, tipo de peça %2.</source>
+        <translation>Pieza de canal inválida: banda %1, tipo de pieza %2.</translation>
+    </message>
+    <message>
+        <source>Registro Abate (%1) não encontrado!</source>
+        <translation>¡Registro de Faena (%1) no encontrado!</translation>
+    </message>
+    <message>
+        <source>Só %1 de %2 pesagens da confirmação estão gravadas: a gravação ficou pela metade. Verifique as pesagens %3.</source>
+        <translation>Solo %1 de %2 pesajes de la confirmación están grabados: la grabación quedó a medias. Verifique los pesajes %3.</translation>
+    </message>
 </context>
 <context>
     <name>zeran::Abertura</name>
@@ -680,10 +692,106 @@ Deseja sobrescrever o arquivo existente?</source>
     </message>
 </context>
 <context>
-    <name>zeran::Confirmacao</name>
+    <name>zeran::ConfirmacaoPesagem</name>
     <message>
-        <source>A confirmação da pesagem</source>
-        <translation>La confirmación del pesaje</translation>
+        <source>É necessário informar o Lote!!!</source>
+        <translation>¡¡¡Es necesario informar el Lote!!!</translation>
+    </message>
+    <message>
+        <source>Lote Inexistente ou não permitido para o usuário ou Espécie de Gado. Checar Cadastro de Lote!!!</source>
+        <translation>¡¡¡Lote Inexistente o no permitido para el usuario o Especie de Ganado. Verificar Registro de Lote!!!</translation>
+    </message>
+    <message>
+        <source>Sem leitura recente da balança! Verifique a balança e pese novamente.</source>
+        <translation>¡Sin lectura reciente de la balanza! Verifique la balanza y pese nuevamente.</translation>
+    </message>
+    <message>
+        <source>Operação não Permitida! Ordem de Produção já conclúida! </source>
+        <translation>¡Operación no Permitida! ¡Orden de Producción ya concluida! </translation>
+    </message>
+    <message>
+        <source>Operação não Permitida! Realize a leitura da etiqueta antes de realizar a pesagem! </source>
+        <translation>¡Operación no Permitida! ¡Realice la lectura de la etiqueta antes de realizar el pesaje! </translation>
+    </message>
+    <message>
+        <source>É necessário informar o codigo de barras de rastreabilidade para a forma entrada Leitor/Balança!</source>
+        <translation>¡Es necesario informar el código de barras de trazabilidad para la forma de entrada Lector/Balanza!</translation>
+    </message>
+    <message>
+        <source>É necessário informar a forma entrada Leitor/Balança para ler uma etiqueta de terceiro com produto composto!</source>
+        <translation>¡Es necesario informar la forma de entrada Lector/Balanza para leer una etiqueta de terceros con producto compuesto!</translation>
+    </message>
+    <message>
+        <source>É necessário informar o produto!</source>
+        <translation>¡Es necesario informar el producto!</translation>
+    </message>
+    <message>
+        <source>Informe a &quot;Forma de Entrada&quot; para continuar !</source>
+        <translation>¡Informe la &quot;Forma de Entrada&quot; para continuar !</translation>
+    </message>
+    <message>
+        <source>Operação não Permitida! Quantidade de peças esgotada! </source>
+        <translation>¡Operación no Permitida! ¡Cantidad de piezas agotada! </translation>
+    </message>
+    <message>
+        <source>Peso Inválido !!! %1 abaixo do peso mínimo %2</source>
+        <translation>Peso Inválido !!! %1 por debajo del peso mínimo %2</translation>
+    </message>
+    <message>
+        <source>Peso Inválido !!! %1 acima do peso máximo %2</source>
+        <translation>Peso Inválido !!! %1 por encima del peso máximo %2</translation>
+    </message>
+    <message>
+        <source>Etiqueta já lida na Desossa!</source>
+        <translation>¡Etiqueta ya leída en el Deshuese!</translation>
+    </message>
+    <message>
+        <source>A Etiqueta já foi lida!</source>
+        <translation>¡La Etiqueta ya fue leída!</translation>
+    </message>
+    <message>
+        <source>Valor da tara do produto não pode ser menor que zero! Verifique no cadastro do produto as embalagens cadastradas, embalagem individual e coletiva!</source>
+        <translation>¡El valor de la tara del producto no puede ser menor que cero! ¡Verifique en el registro del producto los embalajes registrados, embalaje individual y colectivo!</translation>
+    </message>
+    <message>
+        <source>Valor da tara gancheira não pode ser menor que zero!</source>
+        <translation>¡El valor de la tara del gancho no puede ser menor que cero!</translation>
+    </message>
+    <message>
+        <source>Valor da tara carretilha não pode ser menor que zero!</source>
+        <translation>¡El valor de la tara de la carretilla no puede ser menor que cero!</translation>
+    </message>
+    <message>
+        <source>Lote Informado não permitido para o usuário ou Espécie de Gado código %1. Checar Cadastro de permissões do Lote e Espécies de Gado!!!</source>
+        <translation>Lote Informado no permitido para el usuario o Especie de Ganado código %1. ¡¡¡Verificar Registro de permisos del Lote y Especies de Ganado!!!</translation>
+    </message>
+    <message>
+        <source>O produto %1 - %2 não pertence a família do Traseiro!. Verifique nos Parâmetros de Rendimento!!</source>
+        <translation>¡El producto %1 - %2 no pertenece a la familia del Trasero!. ¡¡Verifique en los Parámetros de Rendimiento!!</translation>
+    </message>
+    <message>
+        <source>O produto %1 - %2 não pertence a família da PA!. Verifique nos Parâmetros de Rendimento!!</source>
+        <translation>¡El producto %1 - %2 no pertenece a la familia de la PA!. ¡¡Verifique en los Parámetros de Rendimiento!!</translation>
+    </message>
+    <message>
+        <source>O produto %1 - %2 não pertence a família do Dianteiro!. Verifique nos Parâmetros de Rendimento!!</source>
+        <translation>¡El producto %1 - %2 no pertenece a la familia del Delantero!. ¡¡Verifique en los Parámetros de Rendimiento!!</translation>
+    </message>
+    <message>
+        <source>Produto não permitido porque não pertence à Família %1!</source>
+        <translation>¡Producto no permitido porque no pertenece a la Familia %1!</translation>
+    </message>
+    <message>
+        <source>Esta etiqueta ja foi expedida no sistema!!</source>
+        <translation>¡¡Esta etiqueta ya fue expedida en el sistema!!</translation>
+    </message>
+    <message>
+        <source>Problemas ao confirmar processo. Processo cancelado!</source>
+        <translation>Problemas al confirmar el proceso. ¡Proceso cancelado!</translation>
+    </message>
+    <message>
+        <source>.:: Erro ::.</source>
+        <translation>.:: Error ::.</translation>
     </message>
 </context>
 <context>
@@ -1169,6 +1277,21 @@ Deseja sobrescrever o arquivo existente?</source>
     <message>
         <source>F1-E&amp;ncerrar</source>
         <translation>F1-&amp;Cerrar</translation>
+    </message>
+</context>
+<context>
+    <name>zeran::ValidacaoProduto</name>
+    <message>
+        <source>Produto não permitido!<byte value="xd"/>O lote de matéria prima %1 da Ordem de Produção %2 está relacionado à recepção [%3] e este produto não foi recepcionado!</source>
+        <translation>¡Producto no permitido!<byte value="xd"/>¡El lote de materia prima %1 de la Orden de Producción %2 está relacionado a la recepción [%3] y este producto no fue recepcionado!</translation>
+    </message>
+    <message>
+        <source>O Produto %1 não pertence à Família %2</source>
+        <translation>El Producto %1 no pertenece a la Familia %2</translation>
+    </message>
+    <message>
+        <source>Data de Abate lido(%1) diferente da Matéria-Prima Informada na OP!</source>
+        <translation>¡Fecha de Faena leída(%1) diferente de la Materia Prima Informada en la OP!</translation>
     </message>
 </context>
 </TS>

@@ -35,6 +35,22 @@ void Avisos::recusar(const QString& texto, int tamanhoFonte)
     mensagemLinha(texto, tamanhoFonte);
 }
 
+void Avisos::mensagemPainel(const QString& texto, int tamanhoFonte)
+{
+    preparar();
+    MostraMensagemPainel(texto, tamanhoFonte);
+}
+
+void Avisos::marcarErroLeitura()
+{
+    Estado& e = m_estado;
+    if (e.tela.CheckBox2.marcado && modoLeitor(e.formaEntrada()) &&
+        e.balancas.parametroPeriferico.TipoLeitor == QLatin1String("L"))
+        e.leitura.erroUSB = true;
+    if (e.leitura.lendo_gancheira)
+        e.leitura.erroEtqGancheira = true;
+}
+
 void Avisos::erro(const QString& texto)
 {
     preparar();

@@ -25,6 +25,14 @@ public:
     void mensagemLinha(const QString& texto, int tamanhoFonte);
     // A refusal: the line message with v_erro set.
     void recusar(const QString& texto, int tamanhoFonte);
+    // The panel message of the floor (its text in the panel, only its Ok).
+    void mensagemPainel(const QString& texto, int tamanhoFonte = 20);
+    // A refused reading: erroUSB when a keyboard-wedge reader types into a reader mode with
+    // CheckBox2 checked, erroEtqGancheira while a hook's labels are read. The label flows stop on
+    // them.
+    void marcarErroLeitura();
+    // Runs antesDeMostrar: for a dialog the caller opens itself.
+    void preparar();
     // The standard error box.
     void erro(const QString& texto);
     // An information box titled "Informação".
@@ -38,7 +46,6 @@ public:
     void TocarSom(int Tipo);
 
 private:
-    void preparar();
     Estado& m_estado;
 };
 

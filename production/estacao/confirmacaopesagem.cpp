@@ -219,13 +219,8 @@ qint64 ConfirmacaoPesagem::lerLimiteLeituraMs()
 
 void ConfirmacaoPesagem::marcarRecusa()
 {
-    Estado& e = n.estado;
-    e.v_erro = true;
-    if (e.tela.CheckBox2.marcado && modoLeitor(e.formaEntrada()) &&
-        e.balancas.parametroPeriferico.TipoLeitor == QLatin1String("L"))
-        e.leitura.erroUSB = true;
-    if (e.leitura.lendo_gancheira)
-        e.leitura.erroEtqGancheira = true;
+    n.estado.v_erro = true;
+    n.avisos.marcarErroLeitura();
 }
 
 void ConfirmacaoPesagem::recusar(const QString& texto, int fonte)
@@ -239,16 +234,13 @@ void ConfirmacaoPesagem::recusarPainel(const QString& texto, int fonte)
 {
     marcarRecusa();
     n.avisos.TocarSom(1);
-    if (n.avisos.antesDeMostrar)
-        n.avisos.antesDeMostrar();
-    MostraMensagemPainel(texto, fonte);
+    n.avisos.mensagemPainel(texto, fonte);
 }
 
 void ConfirmacaoPesagem::mensagemPesagem(const QString& texto, int fonte)
 {
     Estado& e = n.estado;
-    if (n.avisos.antesDeMostrar)
-        n.avisos.antesDeMostrar();
+    n.avisos.preparar();
     TF_MensagensPesagemDesossa dialogo(
         e.Cancelou, [this](const QString& liberadoPor) { m_registro.GravaLog(liberadoPor); });
     dialogo.Label1->setText(texto);
@@ -1036,9 +1028,7 @@ void ConfirmacaoPesagem::mostrarRecusaEscrita(const RecusaEscrita& r)
                      geral(e.ordem.numero_carcaca), geral(e.peso.Peso_Gravar)));
         mensagemPesagem(r.mensagem.texto, r.mensagem.fonte);
     } else if (r.mensagem.tipo == MensagemAdiada::painel) {
-        if (n.avisos.antesDeMostrar)
-            n.avisos.antesDeMostrar();
-        MostraMensagemPainel(r.mensagem.texto, r.mensagem.fonte);
+        n.avisos.mensagemPainel(r.mensagem.texto, r.mensagem.fonte);
     } else {
         n.avisos.mensagemLinha(r.mensagem.texto, r.mensagem.fonte);
     }
@@ -1055,8 +1045,7 @@ void ConfirmacaoPesagem::falhaNaEscrita(const QString& texto)
         e.leitura.mensagensLote << MensagemAdiada{MensagemAdiada::linha, completo, 20};
         return;
     }
-    if (n.avisos.antesDeMostrar)
-        n.avisos.antesDeMostrar();
+    n.avisos.preparar();
     ask({PromptKind::Error, tr(".:: Erro ::."), completo, QMessageBox::Ok, QMessageBox::Ok,
          nullptr});
 }

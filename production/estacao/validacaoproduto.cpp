@@ -75,24 +75,6 @@ QString dataTexto(const QDateTime& d)
 
 } // namespace
 
-void ValidacaoProduto::marcarErroLeitura()
-{
-    Estado& e = n.estado;
-    if (e.tela.CheckBox2.marcado && modoLeitor(e.formaEntrada()) &&
-        e.balancas.parametroPeriferico.TipoLeitor == QLatin1String("L"))
-        e.leitura.erroUSB = true;
-    if (e.leitura.lendo_gancheira)
-        e.leitura.erroEtqGancheira = true;
-}
-
-void ValidacaoProduto::mensagemPainel(const QString& texto, int tamanhoFonte)
-{
-    // The screen behind the message is rendered first, as for every notice of the station.
-    if (n.avisos.antesDeMostrar)
-        n.avisos.antesDeMostrar();
-    MostraMensagemPainel(texto, tamanhoFonte);
-}
-
 bool ValidacaoProduto::validarProdutoRecepcao(const QString& codigoProduto,
                                               qlonglong idOrdemProducao, qlonglong idTabelaPcp)
 {
@@ -173,11 +155,11 @@ bool ValidacaoProduto::validarDataAbateLote()
     if (caixa.data_abate == dataLista.toDateTime())
         return true;
 
-    mensagemPainel(tr("Data de Abate lido(%1) diferente da Matéria-Prima Informada na OP!")
-                       .arg(dataTexto(caixa.data_abate)),
-                   15);
+    n.avisos.mensagemPainel(tr("Data de Abate lido(%1) diferente da Matéria-Prima Informada na OP!")
+                                .arg(dataTexto(caixa.data_abate)),
+                            15);
     n.avisos.TocarSom(1);
-    marcarErroLeitura();
+    n.avisos.marcarErroLeitura();
     if (e.tela.CheckBox2.marcado) {
         e.tela.Edit6.habilitar(true);
         e.tela.Edit6.definirTexto(QString());

@@ -40,11 +40,6 @@ public:
     bool caixaNaoQuarteada(const QString& numeroCaixa);
 
 private:
-    // The error flags of a refusal for the reader that read it: a wedge reader typing into the
-    // label edit, and the hook batch being read.
-    void marcarErroLeitura();
-    void mensagemPainel(const QString& texto, int tamanhoFonte);
-
     Nucleo& n;
     ProdutoLote& m_produtoLote;
     MercadoDestino& m_mercado;

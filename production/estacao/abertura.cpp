@@ -15,7 +15,7 @@ namespace zeran {
 namespace abertura::sql {
 const char* const Configuracao = R"(SELECT versao_controle_estoque,
        coalesce(utiliza_rendimento, 0) AS utiliza_rendimento,
-       imprimir_etq_quarteio, arquivo_balanca_desossa
+       imprimir_etq_quarteio, arquivo_balanca_desossa, gerar_estoque_abate
   FROM zeran.config_zeran)";
 
 const char* const ParametrosProducao = R"(SELECT exige_produto_materia_prima_op,

@@ -535,7 +535,7 @@ bool ConfirmacaoPesagem::leituraRecente() const
 
 // ---------------------------------------------------------------- writing
 
-ReservaConsumo ConfirmacaoPesagem::reserva() const
+ReservaConsumo ConfirmacaoPesagem::reserva()
 {
     const Estado& e = n.estado;
     const EstadoLeitura& l = e.leitura;
@@ -545,6 +545,8 @@ ReservaConsumo ConfirmacaoPesagem::reserva() const
         if (l.LeuProdutoCompostoBalanca)
             r.caixas << l.Q_LoteEntrada.id_lote_entrada;
     }
+    const bool etiquetas = e.formaEntrada() == feLeitorBalanca &&
+                           e.tela.SpinGancheira.valor.toInt() > 1 && e.modo.lendoEtiquetasQuarteio;
     if (e.modo.lendoEtiquetasQuarteio)
         for (const EtiquetaGancheira& et : l.qEtq) {
             Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_RegistroQuarteio));
@@ -556,7 +558,42 @@ ReservaConsumo ConfirmacaoPesagem::reserva() const
             if (q.next())
                 r.caixas << q.value(1).toLongLong();
         }
+    // A carcass piece read without its box: the piece's live quarter gives the box consumed, and
+    // without one the piece is quartered now, which claims its slaughter record (two stations
+    // that read the same piece would otherwise make two quarters of it).
+    if (!etiquetas && modoLeitor(e.formaEntrada()) && l.id_registro_abate != 0 &&
+        l.tipo_peca != 0 && (l.id_lote_entrada == 0 || l.LeuProdutoCompostoBalanca)) {
+        Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_RegistroQuarteio));
+        q.bind(QStringLiteral("tipo_peca"), l.tipo_peca)
+            .bind(QStringLiteral("id_registro_abate"), l.id_registro_abate)
+            .bind(QStringLiteral("banda"), int(l.banda))
+            .bind(QStringLiteral("numero_caixa"), l.CodBarra);
+        q.exec();
+        if (q.next()) {
+            if (l.id_lote_entrada == 0)
+                r.caixas << q.value(1).toLongLong();
+        } else if (quarteioAutomatico() && e.produto.vFormaMovimentacao != u"S" &&
+                   (l.banda == 1 || l.banda == 2) && l.tipo_peca >= 1 && l.tipo_peca <= 3) {
+            r.quarto = ReservaConsumo::Quarto{l.id_registro_abate, int(l.banda), l.tipo_peca};
+        }
+    }
     return r;
+}
+
+bool ConfirmacaoPesagem::quarteioAutomatico()
+{
+    if (!m_quarteioAutomatico) {
+        m_quarteioAutomatico = QSqlRecord();
+        if (campo(n.estado.ordem.Q_ParametroConfigZeran, "gerar_estoque_abate").toString() ==
+            u"X") {
+            Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_VerificaQuarteioAutomatico));
+            q.bind(QStringLiteral("codigo_produto"), n.estado.tela.Edit3.texto.trimmed());
+            q.exec();
+            if (q.next())
+                m_quarteioAutomatico = q.record();
+        }
+    }
+    return numero(campo(*m_quarteioAutomatico, "quarteio_automatico")) == 1;
 }
 
 void ConfirmacaoPesagem::escrever(Pesagem& p)
@@ -717,23 +754,15 @@ ConfirmacaoPesagem::gravarPeca(Pesagem& p, int i, const QDateTime& servidor,
     const qlonglong caixaDoQuarteio = temQuarteio ? quarteio.value(1).toLongLong() : 0;
 
     // b. The product's automatic quartering, read once per confirmation.
-    if (!m_quarteioAutomatico) {
-        m_quarteioAutomatico = QSqlRecord();
-        if (campo(e.ordem.Q_ParametroConfigZeran, "gerar_estoque_abate").toString() == u"X") {
-            Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_VerificaQuarteioAutomatico));
-            q.bind(QStringLiteral("codigo_produto"), t.Edit3.texto.trimmed());
-            q.exec();
-            if (q.next())
-                m_quarteioAutomatico = q.record();
-        }
-    }
-    const bool automatico = numero(campo(*m_quarteioAutomatico, "quarteio_automatico")) == 1;
+    const bool automatico = quarteioAutomatico();
 
     // c. The box the piece comes from.
     if (modo == feBalanca)
         l.id_lote_entrada = 0;
-    else if (l.id_lote_entrada == 0)
+    else if (!etiqueta && l.id_lote_entrada == 0)
         l.id_lote_entrada = caixaDoQuarteio ? caixaDoQuarteio : l.Q_LoteEntrada.id_lote_entrada;
+    // A hook label's piece comes from its own quarter's box, never from the piece before it.
+    const qlonglong caixaLida = etiqueta ? caixaDoQuarteio : l.id_lote_entrada;
 
     PesagemGravar g;
     // d. A new quarter of a carcass piece, with its box: only for a piece with a slaughter record
@@ -741,9 +770,8 @@ ConfirmacaoPesagem::gravarPeca(Pesagem& p, int i, const QDateTime& servidor,
     // box other than a third party's composite one was read: that box is what is weighed.
     const qlonglong registro = etiqueta ? etiqueta->ID_REGISTRO_ABATE : l.id_registro_abate;
     const bool novoQuarteio = !temQuarteio && automatico && e.produto.vFormaMovimentacao != u"S" &&
-                              registro != 0 &&
-                              (l.id_lote_entrada == 0 || l.LeuProdutoCompostoBalanca);
-    qlonglong caixaDaPeca = l.id_lote_entrada;
+                              registro != 0 && (caixaLida == 0 || l.LeuProdutoCompostoBalanca);
+    qlonglong caixaDaPeca = caixaLida;
     if (novoQuarteio) {
         FormatoNumeroCaixa formato;
         formato.formato_numero_caixa =
@@ -962,7 +990,7 @@ ConfirmacaoPesagem::gravarPeca(Pesagem& p, int i, const QDateTime& servidor,
             .bind(QStringLiteral("id_registro_abate"), registro)
             .bind(QStringLiteral("banda"), etiqueta ? etiqueta->BANDA : int(l.banda))
             .bind(QStringLiteral("tipo_peca"), l.tipo_peca)
-            .bind(QStringLiteral("id_lote_entrada"), leitor ? l.id_lote_entrada : 0);
+            .bind(QStringLiteral("id_lote_entrada"), leitor ? caixaLida : 0);
         q.exec();
         if (q.next()) {
             RecusaEscrita r = recusaPainel(tr("Esta etiqueta ja foi expedida no sistema!!"));

@@ -121,7 +121,8 @@ private:
     std::optional<RecusaEscrita> gravarPecas(Pesagem& p);
     std::optional<RecusaEscrita> gravarPeca(Pesagem& p, int i, const QDateTime& servidor,
                                             bool& compostoConsumido);
-    ReservaConsumo reserva() const;
+    ReservaConsumo reserva();
+    bool quarteioAutomatico(); // the product's, read once per confirmation
     void mostrarRecusaEscrita(const RecusaEscrita& r);
     void falhaNaEscrita(const QString& texto);
     void fechamento();

@@ -76,6 +76,17 @@ const char* const Q_RegistroQuarteio = R"(SELECT Q.id_quarteio, Q.id_lote_entrad
             ELSE LE.numero_caixa = :numero_caixa END
  ORDER BY Q.id_quarteio)";
 
+// A live quarter of the carcass piece whose box was shipped.
+const char* const Q_QuarteioExpedido = R"(SELECT 1
+  FROM zeran_pcp.quarteio Q
+  JOIN zeran_pcp.lote_entrada LE ON LE.id_lote_entrada = Q.id_lote_entrada
+ WHERE Q.id_registro_abate = :id_registro_abate
+   AND Q.banda = :banda
+   AND Q.tipo_peca = :tipo_peca
+   AND Q.data_estorno IS NULL
+   AND LE.expedido = 1
+ LIMIT 1)";
+
 const char* const Q_VerificaQuarteioAutomatico = R"(SELECT
        pkg_regra_quarteio_automatico.produto_quarteio_automatico(sequencial_produto)
        AS quarteio_automatico
@@ -539,6 +550,20 @@ ReservaConsumo ConfirmacaoPesagem::reserva()
 {
     const Estado& e = n.estado;
     const EstadoLeitura& l = e.leitura;
+    // A piece the writing may quarter (automatic quartering): its slaughter record is claimed,
+    // and a quarter made meanwhile by another station refuses it. A piece whose quarter's box was
+    // shipped is left to the shipped check, which names the cause.
+    const auto quarteioNovo = [&](qlonglong registro, int banda) {
+        if (registro == 0 || banda < 1 || banda > 2 || l.tipo_peca < 1 || l.tipo_peca > 3 ||
+            !quarteioAutomatico() || e.produto.vFormaMovimentacao == u"S")
+            return false;
+        Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_QuarteioExpedido));
+        q.bind(QStringLiteral("id_registro_abate"), registro)
+            .bind(QStringLiteral("banda"), banda)
+            .bind(QStringLiteral("tipo_peca"), l.tipo_peca);
+        q.exec();
+        return !q.next();
+    };
     ReservaConsumo r;
     if (modoLeitor(e.formaEntrada())) {
         r.caixas << l.id_lote_entrada;
@@ -557,6 +582,8 @@ ReservaConsumo ConfirmacaoPesagem::reserva()
             q.exec();
             if (q.next())
                 r.caixas << q.value(1).toLongLong();
+            else if (quarteioNovo(et.ID_REGISTRO_ABATE, et.BANDA))
+                r.quartos << ReservaConsumo::Quarto{et.ID_REGISTRO_ABATE, et.BANDA, l.tipo_peca};
         }
     // A carcass piece read without its box: the piece's live quarter gives the box consumed, and
     // without one the piece is quartered now, which claims its slaughter record (two stations
@@ -572,9 +599,8 @@ ReservaConsumo ConfirmacaoPesagem::reserva()
         if (q.next()) {
             if (l.id_lote_entrada == 0)
                 r.caixas << q.value(1).toLongLong();
-        } else if (quarteioAutomatico() && e.produto.vFormaMovimentacao != u"S" &&
-                   (l.banda == 1 || l.banda == 2) && l.tipo_peca >= 1 && l.tipo_peca <= 3) {
-            r.quarto = ReservaConsumo::Quarto{l.id_registro_abate, int(l.banda), l.tipo_peca};
+        } else if (quarteioNovo(l.id_registro_abate, int(l.banda))) {
+            r.quartos << ReservaConsumo::Quarto{l.id_registro_abate, int(l.banda), l.tipo_peca};
         }
     }
     return r;

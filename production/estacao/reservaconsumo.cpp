@@ -117,8 +117,15 @@ ResultadoReserva reservarConsumo(const QSqlDatabase& db, const ReservaConsumo& r
     const QList<qlonglong> caixas = idsOrdenados(reserva.caixas);
     if (!caixas.isEmpty() && !caixasLivres(db, caixas))
         return ResultadoReserva::caixaTomada;
-    if (reserva.quarto && !quartoLivre(db, *reserva.quarto))
-        return ResultadoReserva::quartoTomado;
+    // Slaughter records in id order too; a record is locked once per piece, which is harmless.
+    QList<ReservaConsumo::Quarto> quartos = reserva.quartos;
+    std::sort(quartos.begin(), quartos.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.idRegistroAbate, a.banda, a.tipoPeca) <
+               std::tie(b.idRegistroAbate, b.banda, b.tipoPeca);
+    });
+    for (const ReservaConsumo::Quarto& q : quartos)
+        if (!quartoLivre(db, q))
+            return ResultadoReserva::quartoTomado;
     return ResultadoReserva::reservado;
 }
 

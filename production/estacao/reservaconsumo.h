@@ -26,14 +26,14 @@ struct ReservaConsumo
     // Boxes (LOTE_ENTRADA ids) the recording consumes: the box read, the composite box, the hook
     // labels' boxes. Zeros and repeats are ignored.
     QList<qlonglong> caixas;
-    // The carcass piece a new quarter is made of.
+    // The carcass pieces new quarters are made of (one per piece of a hook).
     struct Quarto
     {
         qlonglong idRegistroAbate = 0;
         int banda = 0;    // 1 = side A, 2 = side B
         int tipoPeca = 0; // 1…3
     };
-    std::optional<Quarto> quarto;
+    QList<Quarto> quartos;
 };
 
 enum class ResultadoReserva

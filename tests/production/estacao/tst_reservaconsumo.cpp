@@ -31,7 +31,7 @@ ReservaConsumo pedido(const QList<qlonglong>& caixas, qlonglong registro = 0, in
     ReservaConsumo r;
     r.caixas = caixas;
     if (registro != 0)
-        r.quarto = ReservaConsumo::Quarto{registro, banda, tipoPeca};
+        r.quartos << ReservaConsumo::Quarto{registro, banda, tipoPeca};
     return r;
 }
 

@@ -1,0 +1,472 @@
+// The weighing confirmation on a plant with a year of history: the time from the stable frame that
+// takes a load to the commit of its rows, with automatic confirmation, against the bare
+// transaction that writes the same rows with plain prepared statements held across runs (BEGIN,
+// the next weighing id, the recording routine, the hide record, COMMIT). The two paths alternate
+// load by load on the station's own session, so that the cluster's noise falls on both.
+//
+// Two kinds of load: one piece on the scale, and a hook of three pieces. Each kind with the
+// server's normal durability, then again with synchronous_commit off on the session, which leaves
+// the station's own share of the time. Where the station's time goes: the statements through the
+// query layer (preparing and executing) and the rest (freeing each statement, the checks' and
+// the state's work on the client).
+//
+//   bench/run-bench-confirmacao [loads per kind and path, default 1500] [days of history, 365]
+//
+// The database is a clone of the test template (ERP_TEMPLATE_DB, as the tests use it); the history
+// is written into the clone. Any prompt ends the bench: a refused load measures less than a
+// confirmation.
+
+#include "bench/benchcomum.h"
+#include "bench/historico.h"
+#include "host/core/dialogs.h"
+#include "host/core/sqlquery.h"
+#include "production/estacao/confirmacaopesagem.h"
+#include "production/estacao/estacaopesagem.h"
+#include "production/estacao/registropesagem.h"
+#include "tests/production/estacao/estacaofixture.h"
+#include "tests/support/testsupport.h"
+#include "tools/scalesim/scalesim.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+using namespace zeran;
+using zeran::bench::exec;
+using zeran::sim::ScaleSimulator;
+
+namespace {
+
+const bench::Planta kPlanta;
+
+class Respostas : public Prompter
+{
+public:
+    int message(const Prompt& p) override
+    {
+        std::fprintf(stderr, "unexpected prompt: %s\n", qPrintable(p.text));
+        std::exit(1);
+    }
+    int execDialog(QDialog&, const Prompt& p) override { return message(p); }
+    int execWindow(QDialog&, const Prompt& p) override { return message(p); }
+    QString fileName(const FilePrompt&) override { return QString(); }
+    bool printDialog(QPrinter&, QWidget*) override { return false; }
+    std::optional<QString> text(const TextPrompt&) override { return std::nullopt; }
+};
+
+// The moment the writing's commit returned: the labels are released right after it.
+struct Commits : EtiquetasPesagem
+{
+    QElapsedTimer* relogio = nullptr;
+    qint64 em = 0;
+    StatementClock statements; // the query layer's clock at the commit
+    int liberados = 0;
+    int descartados = 0;
+    void liberar() override
+    {
+        em = relogio->nsecsElapsed();
+        statements = statementClock();
+        ++liberados;
+    }
+    void descartar() override { ++descartados; }
+};
+
+// A frame of the demo's continuous scale: STX, the stability mark, seven digits of grams, ETX.
+QString quadro(double kg, bool estavel)
+{
+    return QChar(2) + QChar(estavel ? u'E' : u'I') +
+           QStringLiteral("%1").arg(qRound64(kg * 1000), 7, 10, QLatin1Char('0')) + QChar(3);
+}
+
+struct Figuras
+{
+    double mediana = 0, p95 = 0, p99 = 0, maximo = 0;
+};
+
+Figuras figuras(std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    const auto em = [&](int por) { return ms[std::min(ms.size() - 1, ms.size() * por / 100)]; };
+    return {ms[ms.size() / 2], em(95), em(99), ms.back()};
+}
+
+struct Amostras
+{
+    std::vector<double> estacao, fim, nua;
+    qint64 statements = 0, nsStatements = 0, nsEstacao = 0;
+    qint64 statementsCommit = 0, nsStatementsCommit = 0, nsCommit = 0; // to the commit
+};
+
+// The bare transaction: its statements prepared once, kept, and bound again for each load.
+class Nua
+{
+public:
+    explicit Nua(const QSqlDatabase& db)
+        : m_db(db)
+        , m_proxima(db)
+        , m_grava(db)
+        , m_capote(db)
+    {
+        const ParsedStatement grava =
+            parseStatement(QString::fromUtf8(registro::sql::Q_PrincipalGrava));
+        m_params = grava.params;
+        preparar(m_proxima, QStringLiteral("SELECT nextval('zeran_pec.sq_pesagem_desossa')"));
+        preparar(m_grava, grava.text);
+        preparar(m_capote,
+                 QStringLiteral("SELECT pkg_pesagem_desossa.inserir_registro_capote($1)"));
+    }
+
+    // The values of a weighing the station wrote, read back from its row: the bare path writes
+    // the same columns.
+    void modelo(const QSqlRecord& linha)
+    {
+        m_valores.clear();
+        for (const QString& p : std::as_const(m_params)) {
+            const int i = linha.indexOf(p.toLower());
+            m_valores << (i >= 0 ? linha.value(i) : QVariant());
+        }
+    }
+
+    void gravar(int numero, const QList<double>& pesos)
+    {
+        if (!m_db.transaction())
+            falhar(m_db.lastError().text());
+        for (double peso : pesos) {
+            if (!m_proxima.exec() || !m_proxima.next())
+                falhar(m_proxima.lastError().text());
+            const qlonglong id = m_proxima.value(0).toLongLong();
+            for (int i = 0; i < m_params.size(); ++i) {
+                const QString& p = m_params[i];
+                QVariant v = m_valores.value(i);
+                if (p == u"ID_PESAGEM_DESOSSA")
+                    v = id;
+                else if (p == u"NUMERO")
+                    v = numero++;
+                else if (p == u"PESO")
+                    v = peso;
+                else if (p == u"DATA_MOVIMENTO")
+                    v = QDateTime::currentDateTime();
+                else if (p == u"INSERE_QUARTEIO" || p == u"PRODUTO_COMPOSTO")
+                    v = 0;
+                m_grava.bindValue(i, v);
+            }
+            if (!m_grava.exec())
+                falhar(m_grava.lastError().text());
+            m_capote.bindValue(0, id);
+            if (!m_capote.exec())
+                falhar(m_capote.lastError().text());
+        }
+        if (!m_db.commit())
+            falhar(m_db.lastError().text());
+    }
+
+private:
+    void preparar(QSqlQuery& q, const QString& sql)
+    {
+        if (!q.prepare(sql))
+            falhar(q.lastError().text());
+    }
+    [[noreturn]] static void falhar(const QString& erro)
+    {
+        std::fprintf(stderr, "bare transaction failed: %s\n", qPrintable(erro));
+        std::exit(1);
+    }
+    QSqlDatabase m_db;
+    QSqlQuery m_proxima, m_grava, m_capote;
+    QStringList m_params;
+    QVariantList m_valores;
+};
+
+class Bancada
+{
+public:
+    Bancada(test::EstacaoFixture& fixture, EstacaoPesagem& estacao)
+        : f(fixture)
+        , s(estacao)
+        , nua(fixture.nucleo.db())
+    {
+        commits.relogio = &relogio;
+        estacao.confirmacao.setEtiquetas(&commits);
+        relogio.start();
+    }
+
+    // One load through the station: the scale back to zero, then the load's stable frames; the
+    // clock runs from the frame that takes it to the commit, and on to the end of the
+    // confirmation's handler (the closing and the refresh after it).
+    void estacao(double bruto, Amostras& a, bool medir)
+    {
+        Estado& e = s.estado;
+        // The load lifted: a light, moving reading re-arms the station.
+        s.aquisicao.ssClientBalancaRead(quadro(0, false));
+        s.aquisicao.ssClientBalancaRead(quadro(0, true));
+        girar();
+        const int antes = commits.liberados;
+        const StatementClock relogioAntes = statementClock();
+        // The stable frames of the load until one takes it (the scale's stability count).
+        qint64 t0 = 0;
+        for (int i = 0; i < 5 && !e.peso.automaticaIniciada; ++i) {
+            t0 = relogio.nsecsElapsed();
+            s.aquisicao.ssClientBalancaRead(quadro(bruto, true));
+        }
+        while (commits.liberados == antes || e.modo.confirmando) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (relogio.nsecsElapsed() - t0 > 10'000'000'000) {
+                std::fprintf(stderr,
+                             "no commit 10 s after the frame (%.3f kg, %d discarded; armed %d, "
+                             "weight %.3f, automatic %d, box %d/%d, open %d, link lost %d)\n",
+                             bruto, commits.descartados, int(e.modo.Nova_Pesagem),
+                             e.peso.Peso_Gravar, int(e.peso.automaticaIniciada),
+                             int(e.tela.CheckBox1.visivel), int(e.tela.CheckBox1.marcado),
+                             int(e.modo.Pesando), int(e.peso.semComunicacao));
+                std::fprintf(stderr, "sounds: %s; rows %s; label28 %d\n",
+                             qPrintable(f.sounds().played().join(u',')),
+                             qPrintable(f.scalar("SELECT string_agg(numero || '/' || peso, ' ')"
+                                                 " FROM zeran_pec.pesagem_desossa"
+                                                 " WHERE id_ordem_producao = 1")
+                                            .toString()),
+                             int(e.tela.Label28.visivel));
+                std::exit(1);
+            }
+        }
+        girar();
+        const qint64 t1 = relogio.nsecsElapsed();
+        if (!medir)
+            return;
+        const StatementClock& depois = statementClock();
+        a.estacao.push_back(double(commits.em - t0) / 1e6);
+        a.fim.push_back(double(t1 - t0) / 1e6);
+        a.statements += depois.statements - relogioAntes.statements;
+        a.nsStatements += depois.nanoseconds - relogioAntes.nanoseconds;
+        a.nsEstacao += t1 - t0;
+        a.statementsCommit += commits.statements.statements - relogioAntes.statements;
+        a.nsStatementsCommit += commits.statements.nanoseconds - relogioAntes.nanoseconds;
+        a.nsCommit += commits.em - t0;
+    }
+
+    void bare(int numero, const QList<double>& pesos, Amostras& a, bool medir)
+    {
+        const qint64 t0 = relogio.nsecsElapsed();
+        nua.gravar(numero, pesos);
+        if (medir)
+            a.nua.push_back(double(relogio.nsecsElapsed() - t0) / 1e6);
+    }
+
+    // Loads of one kind, alternating with the bare path; the first ones warm the caches.
+    Amostras medir(int vezes, int pecas)
+    {
+        Amostras a;
+        Tela& t = s.estado.tela;
+        t.cbGancheira.marcado = pecas > 1;
+        t.SpinGancheira.valor = pecas;
+        const double tara = std::abs(s.estado.peso.taraExibida);
+        for (int i = -30; i < vezes; ++i) {
+            // Gross weights that differ from one load to the next (the scale takes a new load
+            // only), nets within the product's limits for one piece.
+            const double bruto = (pecas > 1 ? 18.0 : 10.0) + (i + 30) % 40 * 0.05 + 0.013;
+            const bool medir = i >= 0;
+            const auto estacaoPrimeiro = [&] {
+                estacao(bruto, a, medir);
+                if (i == -30)
+                    modeloDaUltima();
+            };
+            const QList<double> pesos = pesosDe(bruto - tara, pecas);
+            if (i % 2 == 0) {
+                estacaoPrimeiro();
+                bare(numero(), pesos, a, medir);
+            } else {
+                bare(numero(), pesos, a, medir);
+                estacaoPrimeiro();
+            }
+        }
+        return a;
+    }
+
+    Commits commits;
+
+private:
+    static void girar()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    static QList<double> pesosDe(double liquido, int pecas)
+    {
+        QList<double> pesos;
+        for (qint64 g : confirmacao::pesosDasPecas(liquido, pecas))
+            pesos << double(g) / 1000;
+        return pesos;
+    }
+    int numero() { return 500000 + 10 * m_numero++; }
+    void modeloDaUltima()
+    {
+        QSqlQuery q(f.nucleo.db());
+        if (!q.exec(QStringLiteral("SELECT * FROM zeran_pec.pesagem_desossa"
+                                   " WHERE id_ordem_producao = 1"
+                                   " ORDER BY id_pesagem_desossa DESC LIMIT 1")) ||
+            !q.next()) {
+            std::fprintf(stderr, "the station wrote no row\n");
+            std::exit(1);
+        }
+        nua.modelo(q.record());
+    }
+
+    test::EstacaoFixture& f;
+    EstacaoPesagem& s;
+    Nua nua;
+    QElapsedTimer relogio;
+    int m_numero = 0;
+};
+
+void imprimir(const char* titulo, const Amostras& a, int pecas)
+{
+    const Figuras est = figuras(a.estacao), nua = figuras(a.nua), fim = figuras(a.fim);
+    const auto linha = [](const char* nome, const Figuras& x) {
+        std::printf("    %-28s %8.2f %8.2f %8.2f %8.2f\n", nome, x.mediana, x.p95, x.p99, x.maximo);
+    };
+    std::printf("  %s, %d piece%s (%zu loads a path), ms:\n", titulo, pecas, pecas > 1 ? "s" : "",
+                a.estacao.size());
+    std::printf("    %-28s %8s %8s %8s %8s\n", "", "median", "p95", "p99", "max");
+    linha("station, frame to commit", est);
+    linha("bare transaction", nua);
+    linha("station, to handler's end", fim);
+    std::printf("    station / bare: %.2f (median), %.2f (p99)\n", est.mediana / nua.mediana,
+                est.p99 / nua.p99);
+    const double n = double(a.estacao.size());
+    const double total = double(a.nsEstacao) / 1e6 / n;
+    const double st = double(a.nsStatements) / 1e6 / n;
+    const double ate = double(a.nsCommit) / 1e6 / n;
+    const double stAte = double(a.nsStatementsCommit) / 1e6 / n;
+    const double nAte = double(a.statementsCommit) / n;
+    std::printf("    station's mean time (statements: count, prepare + execute; the rest: "
+                "freeing them, the client):\n");
+    std::printf("      frame to commit      %7.2f ms: %5.1f statements %7.2f ms, the rest %6.2f "
+                "ms\n",
+                ate, nAte, stAte, ate - stAte);
+    std::printf("      commit to the end    %7.2f ms: %5.1f statements %7.2f ms, the rest %6.2f "
+                "ms\n",
+                total - ate, double(a.statements) / n - nAte, st - stAte,
+                (total - ate) - (st - stAte));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    test::TestEnvironment ambiente;
+    QApplication app(argc, argv);
+    const int vezes =
+        argc > 1 ? std::clamp(QString::fromLatin1(argv[1]).toInt(), 50, 100000) : 1500;
+    const int dias = argc > 2 ? std::clamp(QString::fromLatin1(argv[2]).toInt(), 1, 3650) : 365;
+
+    test::EstacaoFixture f;
+    if (!f.ok()) {
+        std::fprintf(stderr, "no station database (ERP_TEMPLATE_DB and the cluster's "
+                             "environment, as the tests have them)\n");
+        return 1;
+    }
+    QSqlDatabase su = f.biblioteca().db();
+    const auto mostrar = [&](const char* nome) {
+        QSqlQuery q(su);
+        q.exec(QStringLiteral("SHOW %1").arg(QLatin1String(nome)));
+        q.next();
+        return q.value(0).toString();
+    };
+    if (mostrar("fsync") != u"on" || mostrar("synchronous_commit") != u"on") {
+        std::fprintf(stderr,
+                     "the cluster runs without normal durability (fsync %s, "
+                     "synchronous_commit %s): the figures would mean nothing\n",
+                     qPrintable(mostrar("fsync")), qPrintable(mostrar("synchronous_commit")));
+        return 1;
+    }
+
+    std::printf("plant: %d days of history, %d orders a day x %d weighings, %d carcasses a day\n",
+                dias, kPlanta.linhas * kPlanta.ordensPorDia, kPlanta.pesagensPorOrdem,
+                kPlanta.abatesPorDia);
+    {
+        QElapsedTimer t;
+        t.start();
+        bench::mestresProducao(su, kPlanta);
+        bench::mestresAbate(su);
+        exec(su, QStringLiteral("SET session_replication_role = replica"));
+        for (int d = 0; d < dias; d += 30) {
+            bench::historicoProducao(su, kPlanta, d, std::min(dias, d + 30));
+            bench::historicoAbate(su, kPlanta, d, std::min(dias, d + 30));
+        }
+        exec(su, QStringLiteral("SET session_replication_role = origin"));
+        exec(su, QStringLiteral("VACUUM ANALYZE"));
+        std::printf("history written in %.0f s\n", double(t.elapsed()) / 1000);
+    }
+
+    // The station's scale items on a silent simulator: connected, sending nothing; the frames
+    // are handed to the weight concern as the socket hands them.
+    ScaleSimulator balanca;
+    balanca.setRate(0);
+    if (!balanca.listenTcp(QHostAddress::LocalHost, 0)) {
+        std::fprintf(stderr, "no scale simulator\n");
+        return 1;
+    }
+    f.exec("UPDATE zeran_pcp.parametro_balanca_item SET comunicacao = 'I', ip = '127.0.0.1',"
+           " ip_porta = :P",
+           {{"P", int(balanca.tcpPort())}});
+    // An order large enough for every load of the bench.
+    f.exec(
+        "UPDATE zeran_pcp.ordem_producao SET quantidade = 100000000 WHERE id_ordem_producao = 1");
+    f.exec("UPDATE zeran_rh.funcionario SET permitir_pesagem_desossa_aut = 1"
+           " WHERE username = 'OPERADOR'");
+
+    Respostas respostas;
+    Prompter* anterior = setPrompter(&respostas);
+    f.recarregarContexto(test::OpcoesEstacao{}.origem);
+    EstacaoPesagem s(f.contexto);
+    s.abertura.FormCreate();
+    if (!s.abertura.FormShow()) {
+        std::fprintf(stderr, "the station did not open\n");
+        return 1;
+    }
+    Tela& t = s.estado.tela;
+    s.estado.setFormaEntrada(feBalanca);
+    s.modos.cxRadioGroup1Click();
+    t.Edit3.definirTexto(QStringLiteral("1001"));
+    s.produtoLote.Edit3Exit();
+    if (t.SpeedButton10.texto != u"F1-E&ncerrar")
+        s.modos.FormKeyDown(Qt::Key_F1, Qt::NoModifier, QStringLiteral("Edit2"));
+    if (t.SpeedButton10.texto != u"F1-E&ncerrar" || !s.estado.modo.Pesando) {
+        std::fprintf(stderr, "the weighing did not open\n");
+        return 1;
+    }
+    t.CheckBox1.mostrar(true);
+    t.CheckBox1.marcado = true;
+    for (int i = 0; i < 50 && !s.dispositivos.balancaConectada(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+
+    Bancada bancada(f, s);
+    std::printf("\nfsync on, synchronous_commit on\n");
+    const Amostras umaOn = bancada.medir(vezes, 1);
+    imprimir("scale", umaOn, 1);
+    const Amostras tresOn = bancada.medir(vezes / 3, 3);
+    imprimir("hook", tresOn, 3);
+
+    Query::execDirect(f.nucleo.db(), QStringLiteral("SET synchronous_commit = off"));
+    std::printf("\nsynchronous_commit off\n");
+    const Amostras umaOff = bancada.medir(vezes / 2, 1);
+    imprimir("scale", umaOff, 1);
+    const Amostras tresOff = bancada.medir(vezes / 6, 3);
+    imprimir("hook", tresOff, 3);
+    setPrompter(anterior);
+
+    const Figuras a = figuras(umaOn.estacao), b = figuras(umaOn.nua);
+    const Figuras c = figuras(tresOn.estacao), d = figuras(tresOn.nua);
+    const bool ok = a.mediana / b.mediana <= 2 && a.p99 / b.p99 <= 2 && a.p99 < 50 &&
+                    c.mediana / d.mediana <= 2 && c.p99 / d.p99 <= 2 && c.p99 < 50;
+    std::printf("\ngoals (durable; station / bare <= 2 at the median and p99, station p99 < 50 "
+                "ms): %s\n",
+                ok ? "met" : "MISSED");
+    return 0;
+}

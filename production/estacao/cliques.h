@@ -41,6 +41,9 @@ struct Cliques
     Acao atividadeOperador;
     // Timer1 (re)started: "Peso Confirmado!" hides when it runs out.
     Acao iniciarTimer1;
+    // A polled scale's pending pause of the confirmation is dropped: the weighing closed, the
+    // mode changed.
+    Acao cancelarPausaPrix;
     // The hand-over of the order's planning table to the production stop control.
     std::function<void(qlonglong idTabelaPcp)> setIdTabelaPCP;
 

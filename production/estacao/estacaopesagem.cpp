@@ -73,6 +73,7 @@ void EstacaoPesagem::preencherCliques()
     cliques.habilitaPaineisTara = [this] { pesoTaras.habilitaPaineisTara(); };
     cliques.carregarUltimoRecipiente = [this] { pesoTaras.carregarUltimoRecipiente(); };
     cliques.setTaraRecipiente = [this] { pesoTaras.setTaraRecipiente(); };
+    cliques.cancelarPausaPrix = [this] { confirmacao.cancelarPausaPrix(); };
 }
 
 } // namespace zeran

@@ -120,6 +120,7 @@ bool ModosEstacao::configuracaoValida()
 
 void ModosEstacao::cxRadioGroup1Click()
 {
+    Cliques::chamar(n.cliques.cancelarPausaPrix);
     Estado& e = n.estado;
     Tela& t = e.tela;
     const int modo = e.formaEntrada();
@@ -326,6 +327,7 @@ void ModosEstacao::SpeedButton10Click()
 
     m_aquisicao.ligar(false);
     legendaF1(false);
+    Cliques::chamar(n.cliques.cancelarPausaPrix);
     e.modo.Pesando = false;
     if (balanca || (modo == feManual && e.ordem.direito("permite_pesagem_desossa_manual"))) {
         t.cbGancheira.habilitar(true);
@@ -344,6 +346,7 @@ void ModosEstacao::fecharPesagemExibida()
 {
     m_aquisicao.ligar(false);
     legendaF1(false);
+    Cliques::chamar(n.cliques.cancelarPausaPrix);
     // Only an open weighing needs the flag: a closed one reads nothing anyway, and a flow that
     // opens it later by setting Pesando must not find a stale flag from the opening's F8.
     if (n.estado.modo.Pesando)

@@ -549,6 +549,7 @@ private slots:
         QVERIFY2(texto.startsWith(TF_Erro::textoConexaoPerdida()), qPrintable(texto));
         QCOMPARE(pesagens(), antes);
         QVERIFY(e().v_erro);
+        QCOMPARE(etiquetas.chamadas, QStringList{"descartar"});
 
         e().v_erro = false;
         carga(9.0);
@@ -566,6 +567,82 @@ private slots:
         QCOMPARE(q.value(0).toInt(),
                  f->contexto.linha.value(QStringLiteral("codigo_empresa")).toInt());
         QCOMPARE(q.value(1).toString(), QStringLiteral("OPERADOR"));
+    }
+
+    // A polled scale: a refused confirmation pauses 3 s, then the station waits for the next
+    // weight (B_Confirma, "Aguardando Pesagem ...", Pesando). Closing the weighing or changing
+    // the mode meanwhile drops the pause.
+    void pausaPrix_data()
+    {
+        QTest::addColumn<bool>("cancelar");
+        QTest::newRow("pause runs out") << false;
+        QTest::newRow("mode changed meanwhile") << true;
+    }
+    void pausaPrix()
+    {
+        QFETCH(bool, cancelar);
+        e().balancas.parametroPeriferico.protocoloBalancaPrix = 1;
+        s->modos.fecharPesagemExibida();
+        e().modo.Pesando = false;
+        tela().B_Confirma.habilitar(false);
+        tela().lblAguardandoPesagem.mostrar(false);
+        f->prompts().answerDialog("F_Mensagem", QDialog::Accepted);
+        s->confirmar(false);
+        QVERIFY(f->prompts().verifyDone());
+        QVERIFY(e().v_erro);
+        if (cancelar) {
+            e().setFormaEntrada(feManual);
+            s->modos.cxRadioGroup1Click();
+            e().modo.Pesando = false;
+            QTest::qWait(3500);
+            QVERIFY(!e().modo.Pesando);
+            return;
+        }
+        QTest::qWait(2500);
+        QVERIFY(!e().modo.Pesando);
+        QTRY_VERIFY_WITH_TIMEOUT(e().modo.Pesando, 2000);
+        QVERIFY(tela().B_Confirma.habilitado);
+        QVERIFY(tela().lblAguardandoPesagem.visivel);
+    }
+
+    // While the production stop panel shows, every confirmation counts as the operator's
+    // activity, written or not.
+    void atividadeDoOperador()
+    {
+        int atividades = 0;
+        s->cliques.atividadeOperador = [&] { ++atividades; };
+        carga(9.0);
+        s->confirmar(false);
+        QCOMPARE(atividades, 0);
+        tela().pnlParar.mostrar(true);
+        carga(9.5);
+        s->confirmar(false);
+        s->confirmar(false);
+        QCOMPARE(atividades, 2);
+    }
+
+    // Inside a hook batch the transaction is the batch's: the pieces are written in it, nothing
+    // is committed nor sent to the printer until the batch ends it.
+    void dentroDoLote()
+    {
+        f->exec("UPDATE zeran_pcp.linha_producao SET localiza_op_said_prod_codbarra = 1"
+                " WHERE id_linha_producao = 1");
+        s.reset();
+        QVERIFY(abrir());
+        const QSqlDatabase db = f->biblioteca().session();
+        const int antes = pesagens();
+        e().leitura.lendo_gancheira = true;
+        {
+            Transaction lote(db);
+            carga(9.0);
+            s->confirmar(false);
+            QVERIFY(inTransaction(db));
+            QCOMPARE(pesagens(), antes);
+            QCOMPARE(etiquetas.chamadas, QStringList{"linha"});
+            lote.commit();
+        }
+        QCOMPARE(pesagens(), antes + 1);
+        QCOMPARE(etiquetas.chamadas, QStringList{"linha"});
     }
 };
 

@@ -417,21 +417,46 @@ private slots:
     void recusas_data()
     {
         QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("dialogo");
+        QTest::addColumn<int>("fonte");
         QTest::addColumn<QString>("texto");
+        const QString linha = QStringLiteral("linha");
         QTest::newRow("concluded table")
-            << "tabela"
+            << "tabela" << linha << 27
             << QStringLiteral("Operação não Permitida! Ordem de Produção já conclúida! ");
         QTest::newRow("label not read")
-            << "etiqueta"
+            << "etiqueta" << linha << 27
             << QStringLiteral("Operação não Permitida! Realize a leitura da etiqueta antes de "
                               "realizar a pesagem! ");
+        QTest::newRow("reader and scale without a label")
+            << "semEtiqueta" << linha << 27
+            << QStringLiteral("É necessário informar o codigo de barras de rastreabilidade para "
+                              "a forma entrada Leitor/Balança!");
+        QTest::newRow("composite label outside reader and scale")
+            << "composto" << linha << 27
+            << QStringLiteral("É necessário informar a forma entrada Leitor/Balança para ler uma "
+                              "etiqueta de terceiro com produto composto!");
+        QTest::newRow("no product (stock-control version 2)")
+            << "semProduto" << linha << 27 << QStringLiteral("É necessário informar o produto!");
+        QTest::newRow("no entry form")
+            << "semForma" << QStringLiteral("painel") << 20
+            << QStringLiteral("Informe a \"Forma de Entrada\" para continuar !");
         QTest::newRow("pieces exhausted")
-            << "esgotado"
+            << "esgotado" << linha << 27
             << QStringLiteral("Operação não Permitida! Quantidade de peças esgotada! ");
+        QTest::newRow("yield control without a lot")
+            << "semLote" << QStringLiteral("pesagem") << 20
+            << QStringLiteral("É necessário informar o Lote!!!");
+        QTest::newRow("yield control, lot not allowed")
+            << "loteNegado" << QStringLiteral("pesagem") << 12
+            << QStringLiteral("Lote Inexistente ou não permitido para o usuário ou Espécie de "
+                              "Gado. Checar Cadastro de Lote!!!");
     }
     void recusas()
     {
         QFETCH(QString, caso);
+        QFETCH(QString, dialogo);
+        QFETCH(int, fonte);
         QFETCH(QString, texto);
         if (caso == u"tabela")
             f->exec("UPDATE zeran_pcp.tabela_pcp SET situacao = 'C' WHERE id_tabela_pcp ="
@@ -439,24 +464,86 @@ private slots:
                     " WHERE id_ordem_producao = 1)");
         if (caso == u"etiqueta")
             tela().Panel_Etiqueta.mostrar(true);
+        if (caso == u"semEtiqueta") {
+            e().setFormaEntrada(feLeitorBalanca);
+            s->modos.cxRadioGroup1Click();
+            tela().Edit6.definirTexto(QStringLiteral("123"));
+        }
+        if (caso == u"composto")
+            e().leitura.LeuProdutoCompostoBalanca = true;
+        if (caso == u"semProduto") {
+            e().ordem.versaoControleEstoque = 2;
+            tela().Edit3.definirTexto(QString());
+        }
+        if (caso == u"semForma")
+            e().setFormaEntrada(-1);
         if (caso == u"esgotado") {
             e().ordem.exigeMateriaPrimaOP = 1;
             e().consultas.Q_Total.setValue(QStringLiteral("qtde_restante_produto"), 0);
         }
+        if (caso == u"semLote" || caso == u"loteNegado") {
+            e().ordem.utiliza_rendimento = 1;
+            e().ordem.versaoControleEstoque = 2; // the family check is not this case's
+            tela().Edit4.definirTexto(caso == u"semLote" ? QString() : QStringLiteral("L001"));
+            e().produto.id_parametro_lote = 999999;
+        }
         const int antes = pesagens();
+        const int logs = f->scalar("SELECT count(*) FROM zeran_pec.pesagem_desossa_log").toInt();
         carga(9.0);
-        int fonte = 0;
-        f->prompts().answerDialog("F_Mensagem", QDialog::Accepted, [&](QDialog& d) {
-            auto& m = static_cast<TF_Mensagem&>(d);
-            QCOMPARE(m.lblPnlMsg->text(), texto);
-            fonte = m.lblPnlMsg->font().pointSize();
-        });
+        int fonteVista = 0;
+        if (dialogo == u"pesagem") {
+            f->prompts().answerDialog("F_MensagensPesagemDesossa", QDialog::Rejected,
+                                      [&](QDialog& d) {
+                                          auto& m = static_cast<TF_MensagensPesagemDesossa&>(d);
+                                          QCOMPARE(m.Label1->text(), texto);
+                                          QVERIFY(m.B_Continuar->isHidden());
+                                          fonteVista = m.Label1->font().pointSize();
+                                          m.B_CancelarClick();
+                                      });
+        } else {
+            f->prompts().answerDialog("F_Mensagem", QDialog::Accepted, [&](QDialog& d) {
+                auto& m = static_cast<TF_Mensagem&>(d);
+                if (dialogo == u"painel") {
+                    QCOMPARE(m.caption(), texto);
+                    fonteVista = m.captionLabel()->font().pointSize();
+                } else {
+                    QCOMPARE(m.lblPnlMsg->text(), texto);
+                    fonteVista = m.lblPnlMsg->font().pointSize();
+                }
+            });
+        }
         s->confirmar(false);
         QVERIFY(f->prompts().verifyDone());
-        QCOMPARE(fonte, 27);
+        QCOMPARE(fonteVista, fonte);
         QCOMPARE(pesagens(), antes);
         QVERIFY(e().v_erro);
         QCOMPARE(f->sounds().played(), QStringList{kSomErro});
+        if (dialogo == u"pesagem") {
+            // Cancelled: the log keeps the refused weight; the weighing is closed, the lot to type.
+            QCOMPARE(f->scalar("SELECT count(*) FROM zeran_pec.pesagem_desossa_log").toInt(),
+                     logs + 1);
+            QVERIFY(f->scalar("SELECT descricao FROM zeran_pec.pesagem_desossa_log"
+                              " ORDER BY id_pesagem_desossa_log DESC LIMIT 1")
+                        .toString()
+                        .startsWith(QStringLiteral(" ID_PESAGEM: 0 NÚMERO: ")));
+            QCOMPARE(tela().SpeedButton10.texto, QStringLiteral("F1-&Abrir"));
+            QCOMPARE(tela().foco, QStringLiteral("Edit4"));
+        }
+    }
+
+    // With yield control, an order of the hanging rail (origin "T") skips the lot checks.
+    void tendalSemLote()
+    {
+        e().ordem.utiliza_rendimento = 1;
+        e().ordem.versaoControleEstoque = 2;
+        tela().Edit4.definirTexto(QString());
+        ContextoEstacao& c = s->contexto;
+        c.ordens[c.atual].setValue(QStringLiteral("origem"), QStringLiteral("T"));
+        const int antes = pesagens();
+        carga(9.0);
+        s->confirmar(false);
+        QVERIFY(f->prompts().verifyDone());
+        QCOMPARE(pesagens(), antes + 1);
     }
 
     // F5 twice on one load: the second finds the station disarmed and writes nothing.

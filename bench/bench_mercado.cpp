@@ -641,7 +641,7 @@ int main(int argc, char** argv)
         bench::historicoAbate(su, kPlanta, de, ate);
         exec(su, QStringLiteral("SET session_replication_role = origin"));
         // As a plant's autovacuum has long left its history: counted, and its pages all-visible.
-        // Freshly written, the history would otherwise be vacuumed while the checks are timed.
+        // Freshly written, it may otherwise be vacuumed while the checks are timed.
         exec(su, QStringLiteral("VACUUM ANALYZE"));
     };
 

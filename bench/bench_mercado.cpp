@@ -37,6 +37,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QTextStream>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -579,6 +580,24 @@ void planos(QSqlDatabase& su, const char* titulo)
     }
 }
 
+// With ZERAN_BENCH_PAUSA naming a file, the bench stops after each history's check, with the
+// station's session and its kept statements alive, names its database and goes on once the file
+// is removed: a psql session can compare the statements' plans on the same rows meanwhile.
+void pausa(const QSqlDatabase& db, const char* titulo)
+{
+    const QString caminho = qEnvironmentVariable("ZERAN_BENCH_PAUSA");
+    if (caminho.isEmpty())
+        return;
+    QFile marca(caminho);
+    if (!marca.open(QIODevice::WriteOnly))
+        return;
+    marca.close();
+    std::printf("paused with %s of history: database %s; remove %s to go on\n", titulo,
+                qPrintable(db.databaseName()), qPrintable(caminho));
+    while (QFile::exists(caminho))
+        QThread::sleep(1);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -621,12 +640,15 @@ int main(int argc, char** argv)
         bench::historicoProducao(su, kPlanta, de, ate);
         bench::historicoAbate(su, kPlanta, de, ate);
         exec(su, QStringLiteral("SET session_replication_role = origin"));
-        exec(su, QStringLiteral("ANALYZE"));
+        // As a plant's autovacuum has long left its history: counted, and its pages all-visible.
+        // Freshly written, it may otherwise be vacuumed while the checks are timed.
+        exec(su, QStringLiteral("VACUUM ANALYZE"));
     };
 
     historia(0, 30);
     planos(su, "a month");
     const Percentis mes = medirValidacao(f, validacoes);
+    pausa(su, "a month");
     const Gravacao mesCaixa = medirGravacao(f, su, 3000000000, gravacoes, false);
     const Gravacao mesQuarteio = medirGravacao(f, su, 3100000000, gravacoes, true);
     std::printf("\nmonth: check %.2f ms median, %.2f ms p99; recording box %.2f / %.2f ms, "
@@ -636,6 +658,7 @@ int main(int argc, char** argv)
     historia(30, 365);
     planos(su, "a year");
     const Percentis ano = medirValidacao(f, validacoes);
+    pausa(su, "a year");
     const Gravacao anoCaixa = medirGravacao(f, su, 3200000000, gravacoes, false);
     const Gravacao anoQuarteio = medirGravacao(f, su, 3300000000, gravacoes, true);
     setPrompter(anterior);

@@ -23,6 +23,7 @@
 #include "production/estacao/confirmacaopesagem.h"
 #include "production/estacao/estacaopesagem.h"
 #include "production/estacao/registropesagem.h"
+#include "production/estacao/totais.h"
 #include "tests/production/estacao/estacaofixture.h"
 #include "tests/support/testsupport.h"
 #include "tools/scalesim/scalesim.h"
@@ -354,6 +355,49 @@ void imprimir(const char* titulo, const Amostras& a, int pecas)
                 (total - ate) - (st - stAte));
 }
 
+// With ZERAN_BENCH_EXPLAIN set, the plans the server runs for the refresh's statements, with the
+// station's own values written in (a statement prepared by the driver cannot be explained), once
+// order 1 holds the bench's rows.
+void explicar(EstacaoPesagem& s)
+{
+    if (qEnvironmentVariableIsEmpty("ZERAN_BENCH_EXPLAIN"))
+        return;
+    Nucleo& n = s.nucleo;
+    const auto plano = [&](const char* nome, const char* sql,
+                           const QList<std::pair<const char*, QVariant>>& valores) {
+        QString texto = QString::fromUtf8(sql);
+        for (const auto& [p, v] : valores) {
+            QString literal =
+                v.isNull()
+                    ? QStringLiteral("NULL")
+                    : QStringLiteral("'%1'").arg(v.toString().replace(u'\'', QStringLiteral("''")));
+            if (v.typeId() == QMetaType::QDate)
+                literal = QStringLiteral("'%1'").arg(v.toDate().toString(Qt::ISODate));
+            texto.replace(QStringLiteral(":") + QLatin1String(p), literal);
+        }
+        QSqlQuery q(n.db());
+        if (!q.exec(QStringLiteral("EXPLAIN (ANALYZE, BUFFERS) ") + texto)) {
+            std::printf("%s: %s\n", nome, qPrintable(q.lastError().text()));
+            return;
+        }
+        std::printf("\n%s:\n", nome);
+        while (q.next())
+            std::printf("  %s\n", qPrintable(q.value(0).toString()));
+    };
+    const QVariant ordem = s.estado.ordem.campo("id_ordem_producao");
+    const QString principal = s.estado.ordem.campo("codigo_produto").toString();
+    // Longest names first: one name may begin another.
+    plano("Q_Total", totais::sql::Q_Total,
+          {{"CODIGO_PRODUTO_PRINCIPAL", principal},
+           {"CODIGO_PRODUTO", s.estado.tela.Edit3.texto.trimmed()},
+           {"ID_TABELA_PCP", s.estado.ordem.campo("id_tabela_pcp")},
+           {"TIPO_LINHA", n.lista("origem")},
+           {"DATA_PRODUCAO", n.contexto.dataProducao()}});
+    plano("Q_Principal", totais::sql::Q_Principal,
+          {{"ID_ORDEM_PRODUCAO", ordem}, {"ID_LOCAL_PRODUCAO", n.contexto.LocalProducao}});
+    plano("Q_NumeroPesagem", totais::sql::Q_NumeroPesagem, {{"ID_ORDEM_PRODUCAO", ordem}});
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -450,6 +494,7 @@ int main(int argc, char** argv)
     std::printf("\nfsync on, synchronous_commit on\n");
     const Amostras umaOn = bancada.medir(vezes, 1);
     imprimir("scale", umaOn, 1);
+    explicar(s);
     const Amostras tresOn = bancada.medir(vezes / 3, 3);
     imprimir("hook", tresOn, 3);
 

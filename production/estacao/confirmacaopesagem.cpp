@@ -393,7 +393,7 @@ bool ConfirmacaoPesagem::verificacoes()
     }
     const QVariant tabela = n.lista("id_tabela_pcp");
     if (!tabela.isNull()) {
-        Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_SituacaoTabelaPcp));
+        Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_SituacaoTabelaPcp), Query::Reused);
         q.bind(QStringLiteral("id_tabela_pcp"), tabela.toLongLong());
         if (q.scalar().toString() == u"C") {
             recusar(tr("Operação não Permitida! Ordem de Produção já conclúida! "), 27);
@@ -476,7 +476,7 @@ bool ConfirmacaoPesagem::pecasRestantes(int pecas)
 bool ConfirmacaoPesagem::loteValido(const QVariant& especie)
 {
     Estado& e = n.estado;
-    Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_Lote));
+    Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_Lote), Query::Reused);
     q.bind(QStringLiteral("codigo_empresa"), n.codigoEmpresa())
         .bind(QStringLiteral("id_parametro_lote"), e.produto.id_parametro_lote)
         .bind(QStringLiteral("id_especie_gado"), especie)
@@ -491,7 +491,7 @@ bool ConfirmacaoPesagem::limites(Pesagem& p)
 {
     Estado& e = n.estado;
     Tela& t = e.tela;
-    Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_PesoBruto));
+    Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_PesoBruto), Query::Reused);
     q.bind(QStringLiteral("produto"), t.Edit3.texto.trimmed());
     const double pesoBruto = numero(q.scalar());
     const double limiteMinimo = numero(campo(e.ordem.Q_Parametros, "limite_peso_minimo"));
@@ -501,8 +501,9 @@ bool ConfirmacaoPesagem::limites(Pesagem& p)
     const qint64 maximo = confirmacao::maximoGramas(pesoBruto, limiteMaximo);
     e.produto.PesoMinimo = double(minimo) / 1000;
     e.produto.PesoMinimoBalanca = e.produto.PesoMinimo;
-    p.idPesagem =
-        Query(n.db(), QString::fromUtf8(confirmacao::sql::ProximaPesagem)).scalar().toLongLong();
+    p.idPesagem = Query(n.db(), QString::fromUtf8(confirmacao::sql::ProximaPesagem), Query::Reused)
+                      .scalar()
+                      .toLongLong();
 
     const int modo = e.formaEntrada();
     if (modo != feBalanca && modo != feLeitorBalanca) {
@@ -557,7 +558,7 @@ ReservaConsumo ConfirmacaoPesagem::reserva()
         if (registro == 0 || banda < 1 || banda > 2 || l.tipo_peca < 1 || l.tipo_peca > 3 ||
             !quarteioAutomatico() || e.produto.vFormaMovimentacao == u"S")
             return false;
-        Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_QuarteioExpedido));
+        Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_QuarteioExpedido), Query::Reused);
         q.bind(QStringLiteral("id_registro_abate"), registro)
             .bind(QStringLiteral("banda"), banda)
             .bind(QStringLiteral("tipo_peca"), l.tipo_peca);
@@ -574,7 +575,7 @@ ReservaConsumo ConfirmacaoPesagem::reserva()
                            e.tela.SpinGancheira.valor.toInt() > 1 && e.modo.lendoEtiquetasQuarteio;
     if (e.modo.lendoEtiquetasQuarteio)
         for (const EtiquetaGancheira& et : l.qEtq) {
-            Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_RegistroQuarteio));
+            Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_RegistroQuarteio), Query::Reused);
             q.bind(QStringLiteral("tipo_peca"), l.tipo_peca)
                 .bind(QStringLiteral("id_registro_abate"), et.ID_REGISTRO_ABATE)
                 .bind(QStringLiteral("banda"), et.BANDA)
@@ -590,7 +591,7 @@ ReservaConsumo ConfirmacaoPesagem::reserva()
     // that read the same piece would otherwise make two quarters of it).
     if (!etiquetas && modoLeitor(e.formaEntrada()) && l.id_registro_abate != 0 &&
         l.tipo_peca != 0 && (l.id_lote_entrada == 0 || l.LeuProdutoCompostoBalanca)) {
-        Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_RegistroQuarteio));
+        Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_RegistroQuarteio), Query::Reused);
         q.bind(QStringLiteral("tipo_peca"), l.tipo_peca)
             .bind(QStringLiteral("id_registro_abate"), l.id_registro_abate)
             .bind(QStringLiteral("banda"), int(l.banda))
@@ -612,7 +613,8 @@ bool ConfirmacaoPesagem::quarteioAutomatico()
         m_quarteioAutomatico = QSqlRecord();
         if (campo(n.estado.ordem.Q_ParametroConfigZeran, "gerar_estoque_abate").toString() ==
             u"X") {
-            Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_VerificaQuarteioAutomatico));
+            Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_VerificaQuarteioAutomatico),
+                    Query::Reused);
             q.bind(QStringLiteral("codigo_produto"), n.estado.tela.Edit3.texto.trimmed());
             q.exec();
             if (q.next())
@@ -629,7 +631,7 @@ void ConfirmacaoPesagem::escrever(Pesagem& p)
     e.modo.Nova_Pesagem = false;
     t.B_Confirma.habilitar(t.ChkPesagemManual.marcado || e.balancas.prix());
     {
-        Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_Produto));
+        Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_Produto), Query::Reused);
         q.bind(QStringLiteral("codigo_produto"), t.Edit3.texto.trimmed());
         q.exec();
         if (q.next()) {
@@ -769,7 +771,7 @@ ConfirmacaoPesagem::gravarPeca(Pesagem& p, int i, const QDateTime& servidor,
     };
 
     // a. The piece's live quarter.
-    Query quarteio(n.db(), QString::fromUtf8(confirmacao::sql::Q_RegistroQuarteio));
+    Query quarteio(n.db(), QString::fromUtf8(confirmacao::sql::Q_RegistroQuarteio), Query::Reused);
     quarteio.bind(QStringLiteral("tipo_peca"), l.tipo_peca)
         .bind(QStringLiteral("id_registro_abate"),
               etiqueta ? etiqueta->ID_REGISTRO_ABATE : l.id_registro_abate)
@@ -821,14 +823,16 @@ ConfirmacaoPesagem::gravarPeca(Pesagem& p, int i, const QDateTime& servidor,
             g.codigo_almoxarifado_composicao = campo(c, "codigo_almoxarifado").toInt();
             compostoConsumido = true;
         }
-        g.id_quarteio = Query(n.db(), QString::fromUtf8(confirmacao::sql::ProximoQuarteio))
-                            .scalar()
-                            .toLongLong();
-        caixaDaPeca = Query(n.db(), QString::fromUtf8(confirmacao::sql::ProximoLoteEntrada))
-                          .scalar()
-                          .toLongLong();
+        g.id_quarteio =
+            Query(n.db(), QString::fromUtf8(confirmacao::sql::ProximoQuarteio), Query::Reused)
+                .scalar()
+                .toLongLong();
+        caixaDaPeca =
+            Query(n.db(), QString::fromUtf8(confirmacao::sql::ProximoLoteEntrada), Query::Reused)
+                .scalar()
+                .toLongLong();
         g.INSERE_QUARTEIO = 1;
-        Query tara(n.db(), QString::fromUtf8(confirmacao::sql::Q_Tara));
+        Query tara(n.db(), QString::fromUtf8(confirmacao::sql::Q_Tara), Query::Reused);
         tara.bind(QStringLiteral("sequencial_produto"), p.sequencialProduto);
         const double taraTotal = numero(tara.scalar());
         if (taraTotal < 0)
@@ -956,7 +960,8 @@ ConfirmacaoPesagem::gravarPeca(Pesagem& p, int i, const QDateTime& servidor,
     if (e.ordem.utiliza_rendimento == 1) {
         const QString codigo = t.Edit3.texto.trimmed();
         if (modo == feLeitorBalanca && l.tipo_peca != 0) {
-            Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_ParametroRendimento));
+            Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_ParametroRendimento),
+                    Query::Reused);
             q.bind(QStringLiteral("tipo_peca"), l.tipo_peca)
                 .bind(QStringLiteral("codigo_produto"), codigo);
             q.exec();
@@ -983,7 +988,7 @@ ConfirmacaoPesagem::gravarPeca(Pesagem& p, int i, const QDateTime& servidor,
         } else if (!n.lista("id_familia").isNull() && n.lista("operacao").toString() != u"R" &&
                    e.produto.vFormaMovimentacao != u"S" &&
                    l.Q_LoteEntrada.id_item_tabela_pcp == 0) {
-            Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_Familia));
+            Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_Familia), Query::Reused);
             q.bind(QStringLiteral("id_familia"), n.lista("id_familia"))
                 .bind(QStringLiteral("codigo_produto"), codigo);
             q.exec();
@@ -1011,7 +1016,7 @@ ConfirmacaoPesagem::gravarPeca(Pesagem& p, int i, const QDateTime& servidor,
 
     // l. A carcass piece already shipped.
     if (registro != 0) {
-        Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_CaixaExpedida));
+        Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_CaixaExpedida), Query::Reused);
         q.bind(QStringLiteral("codigo_empresa"), n.codigoEmpresa())
             .bind(QStringLiteral("id_registro_abate"), registro)
             .bind(QStringLiteral("banda"), etiqueta ? etiqueta->BANDA : int(l.banda))
@@ -1043,14 +1048,15 @@ ConfirmacaoPesagem::gravarPeca(Pesagem& p, int i, const QDateTime& servidor,
     // o. The record, its hide record and the next number.
     m_registro.PrincipalGrava(g);
     m_ids << p.idPesagem;
-    Query capote(n.db(), QString::fromUtf8(confirmacao::sql::Q_PesagemCapote));
+    Query capote(n.db(), QString::fromUtf8(confirmacao::sql::Q_PesagemCapote), Query::Reused);
     capote.bind(QStringLiteral("p_id_pesagem_desossa"), p.idPesagem);
     capote.exec();
     m_totais.AtualizaNumeroCarcaca();
     if (i < p.pecas - 1)
-        p.idPesagem = Query(n.db(), QString::fromUtf8(confirmacao::sql::ProximaPesagem))
-                          .scalar()
-                          .toLongLong();
+        p.idPesagem =
+            Query(n.db(), QString::fromUtf8(confirmacao::sql::ProximaPesagem), Query::Reused)
+                .scalar()
+                .toLongLong();
     return std::nullopt;
 }
 
@@ -1119,8 +1125,7 @@ void ConfirmacaoPesagem::fechamento()
     // The closing never raises a second error over the first: a session still lost shows its
     // refresh failure on the next action.
     try {
-        m_totais.LimpaDados();
-        m_totais.TestaNumeracaoPecas();
+        m_totais.fechamentoPesagem();
     } catch (const Error& erro) {
         qCWarning(lcConfirmacao) << "closing after a writing:" << erro.message();
     }

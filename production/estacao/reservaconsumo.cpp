@@ -75,7 +75,7 @@ QString listaArray(const QList<qlonglong>& ids)
 bool caixasLivres(const QSqlDatabase& db, const QList<qlonglong>& ids)
 {
     const QString lista = listaArray(ids);
-    Query trava(db, QString::fromUtf8(reservaconsumo::sql::TravaCaixas));
+    Query trava(db, QString::fromUtf8(reservaconsumo::sql::TravaCaixas), Query::Reused);
     trava.bind(QStringLiteral("ids"), lista);
     trava.exec();
     qsizetype travadas = 0;
@@ -88,7 +88,7 @@ bool caixasLivres(const QSqlDatabase& db, const QList<qlonglong>& ids)
     if (travadas != ids.size())
         return false;
 
-    Query pesadas(db, QString::fromUtf8(reservaconsumo::sql::CaixasPesadas));
+    Query pesadas(db, QString::fromUtf8(reservaconsumo::sql::CaixasPesadas), Query::Reused);
     pesadas.bind(QStringLiteral("ids"), lista);
     return pesadas.scalar().toLongLong() == 0;
 }
@@ -99,7 +99,7 @@ bool quartoLivre(const QSqlDatabase& db, const ReservaConsumo::Quarto& quarto)
         throw Error(tr("Peça de carcaça inválida: banda %1, tipo de peça %2.")
                         .arg(quarto.banda)
                         .arg(quarto.tipoPeca));
-    Query trava(db, QString::fromUtf8(reservaconsumo::sql::TravaRegistroAbate));
+    Query trava(db, QString::fromUtf8(reservaconsumo::sql::TravaRegistroAbate), Query::Reused);
     trava.bind(QStringLiteral("id_registro_abate"), quarto.idRegistroAbate);
     trava.exec();
     if (!trava.next())
@@ -134,7 +134,7 @@ bool pesagensGravadas(const QSqlDatabase& db, const QList<qlonglong>& idsPesagem
     const QList<qlonglong> ids = idsOrdenados(idsPesagem);
     if (ids.isEmpty())
         return false;
-    Query q(db, QString::fromUtf8(reservaconsumo::sql::PesagensGravadas));
+    Query q(db, QString::fromUtf8(reservaconsumo::sql::PesagensGravadas), Query::Reused);
     q.bind(QStringLiteral("ids"), listaArray(ids));
     const qlonglong gravadas = q.scalar().toLongLong();
     if (gravadas == 0)

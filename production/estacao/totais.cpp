@@ -1,5 +1,6 @@
 #include "production/estacao/totais.h"
 
+#include "host/core/errors.h"
 #include "host/core/sqlquery.h"
 #include "production/estacao/regras.h"
 
@@ -241,7 +242,7 @@ void Totais::lerTotal()
     // "0" is no product, as the product's exit reads it.
     const QString digitado =
         codigoPresente(n.estado.tela.Edit3.texto) ? n.estado.tela.Edit3.texto.trimmed() : QString();
-    Query q(n.db(), QString::fromUtf8(totais::sql::Q_Total));
+    Query q(n.db(), QString::fromUtf8(totais::sql::Q_Total), Query::Reused);
     q.bind(QStringLiteral("ID_TABELA_PCP"), ordem.campo("id_tabela_pcp"))
         .bind(QStringLiteral("CODIGO_PRODUTO"), digitado.isEmpty() ? principal : digitado)
         .bind(QStringLiteral("CODIGO_PRODUTO_PRINCIPAL"), principal)
@@ -279,7 +280,7 @@ void Totais::ajustarPaineis()
 
 void Totais::abrirPrincipal()
 {
-    Query q(n.db(), QString::fromUtf8(totais::sql::Q_Principal));
+    Query q(n.db(), QString::fromUtf8(totais::sql::Q_Principal), Query::Reused);
     q.bind(QStringLiteral("ID_ORDEM_PRODUCAO"), n.estado.ordem.campo("id_ordem_producao"))
         .bind(QStringLiteral("ID_LOCAL_PRODUCAO"), n.contexto.LocalProducao);
     q.exec();
@@ -292,13 +293,38 @@ void Totais::abrirPrincipal()
 
 void Totais::AtualizaNumeroCarcaca()
 {
-    Query q(n.db(), QString::fromUtf8(totais::sql::Q_NumeroPesagem));
+    Query q(n.db(), QString::fromUtf8(totais::sql::Q_NumeroPesagem), Query::Reused);
     q.bind(QStringLiteral("ID_ORDEM_PRODUCAO"), n.estado.ordem.campo("id_ordem_producao"));
     const QVariant maior = q.scalar();
     n.estado.ordem.numero_carcaca = maior.isNull() ? 1 : maior.toDouble() + 1;
 }
 
 void Totais::LimpaDados()
+{
+    limparDados(true);
+}
+
+// The grid is read once: the refresh that follows reads it again anyway. When that refresh fails
+// before the grid, the grid is still read, as it would have been by the clearing.
+void Totais::fechamentoPesagem()
+{
+    limparDados(false);
+    const quint64 versao = n.estado.consultas.versaoPrincipal;
+    try {
+        TestaNumeracaoPecas();
+    } catch (const Error&) {
+        if (n.estado.consultas.versaoPrincipal == versao) {
+            try {
+                abrirPrincipal();
+            } catch (const Error& erro) {
+                qCInfo(lcTotais) << "grid not read after a failed refresh:" << erro.message();
+            }
+        }
+        throw;
+    }
+}
+
+void Totais::limparDados(bool lerPrincipal)
 {
     Estado& e = n.estado;
     Tela& tela = e.tela;
@@ -310,7 +336,8 @@ void Totais::LimpaDados()
         e.modo.PermiteGravar = false;
         e.modo.Pesando = false;
     }
-    abrirPrincipal();
+    if (lerPrincipal)
+        abrirPrincipal();
     tela.Edit1.definirTexto(QString::number(e.ordem.numero_carcaca, 'f', 0));
     if (e.ordem.versaoControleEstoque != 1) {
         tela.Edit2.valor = 0.0;
@@ -331,7 +358,7 @@ void Totais::TestaNumeracaoPecas()
     if (ordem.AtualizouOrdem || !ordem.valida())
         return;
     const QVariant lida = ordem.campo("situacao");
-    Query q(n.db(), QString::fromUtf8(totais::sql::AtualizaSituacaoOrdem));
+    Query q(n.db(), QString::fromUtf8(totais::sql::AtualizaSituacaoOrdem), Query::Reused);
     q.bind(QStringLiteral("SITUACAO"), QStringLiteral("P"))
         .bind(QStringLiteral("ID_ORDEM_PRODUCAO"), ordem.idOrdem())
         .bind(QStringLiteral("SITUACAO_LIDA"), lida);

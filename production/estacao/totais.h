@@ -85,9 +85,12 @@ public:
     // typification and quality look-ups (valor: their first row's key) back to their start.
     void LimpaDados();
     void TestaNumeracaoPecas();
+    // The closing of a weighing: LimpaDados then TestaNumeracaoPecas, the grid read once.
+    void fechamentoPesagem();
     void Timer1Timer();
 
 private:
+    void limparDados(bool lerPrincipal);
     void lerTotal();
     void ajustarPaineis();
     void liberarConsultas();

@@ -80,7 +80,7 @@ bool ValidacaoProduto::validarProdutoRecepcao(const QString& codigoProduto,
 {
     QList<qlonglong> recepcoes;
     {
-        Query q(n.db(), sqlTexto(validacaoproduto::sql::Q_RecepcaoOrdem));
+        Query q(n.db(), sqlTexto(validacaoproduto::sql::Q_RecepcaoOrdem), Query::Reused);
         q.bind(QStringLiteral("id_ordem_producao"), idOrdemProducao);
         q.bind(QStringLiteral("id_tabela_pcp"), idTabelaPcp);
         q.exec();
@@ -97,7 +97,7 @@ bool ValidacaoProduto::validarProdutoRecepcao(const QString& codigoProduto,
         listadas << numeroTexto(id);
     }
 
-    Query q(n.db(), sqlTexto(validacaoproduto::sql::Q_ProdutoRecepcao));
+    Query q(n.db(), sqlTexto(validacaoproduto::sql::Q_ProdutoRecepcao), Query::Reused);
     q.bind(QStringLiteral("codigo_produto"), codigoProduto.trimmed());
     if (q.scalar().toBool())
         return true;
@@ -124,7 +124,7 @@ bool ValidacaoProduto::validarProdutoFamilia(const QString& codigoProduto)
         return true;
 
     const QString codigo = codigoProduto.trimmed();
-    Query q(n.db(), sqlTexto(validacaoproduto::sql::Q_ProdutoFamilia));
+    Query q(n.db(), sqlTexto(validacaoproduto::sql::Q_ProdutoFamilia), Query::Reused);
     q.bind(QStringLiteral("codigo_produto"), codigo);
     q.bind(QStringLiteral("id_familia"), familia);
     if (q.scalar().toBool())
@@ -138,7 +138,7 @@ bool ValidacaoProduto::validarProdutoFamilia(const QString& codigoProduto)
 
 bool ValidacaoProduto::caixaNaoQuarteada(const QString& numeroCaixa)
 {
-    Query q(n.db(), sqlTexto(leituraetiqueta::sql::CaixaQuarteada));
+    Query q(n.db(), sqlTexto(leituraetiqueta::sql::CaixaQuarteada), Query::Reused);
     q.bind(QStringLiteral("numero_caixa"), numeroCaixa);
     return !q.scalar().toBool();
 }

@@ -95,7 +95,7 @@ private:
     // What the checks leave for the writing.
     struct Pesagem
     {
-        double peso = 0; // kg, taken at step 12
+        double peso = 0; // kg, taken once the checks passed
         int pecas = 1;
         QList<qint64> gramas;
         qlonglong sequencialProduto = 0;

@@ -214,9 +214,10 @@ void AquisicaoPeso::liberarRetidas()
 void AquisicaoPeso::ler(const Mensagem& m)
 {
     Estado& e = n.estado;
-    // The reading a weight taken now comes from: read now (a delay line has already held it).
+    // The reading a weight taken now comes from, dated by its arrival: a frame held while a
+    // message was open is as old as it is, not as fresh as the moment it is read.
     ++m_leitura;
-    m_leituraEm = agora();
+    m_leituraEm = m.chegada;
     const bool prix = e.balancas.prix();
     const bool resposta = prix && e.peso.pedidoPrix;
     // The answer alone says what lies on the scale: an unusable one leaves nothing to record.
@@ -551,6 +552,7 @@ bool AquisicaoPeso::portaoPrix(bool peloPacote)
         return false;
     }
     n.avisos.TocarSom(1);
+    n.avisos.marcarErroLeitura();
     n.avisos.recusar(
         QCoreApplication::translate("zeran::AquisicaoPeso", "É Necessário abrir a pesagem! "), 27);
     return false;

@@ -292,7 +292,7 @@ void ConfirmacaoPesagem::B_ConfirmaClick(bool peloPacote)
     if (t.cbGancheira.marcado)
         p.pecas = std::max(1, t.SpinGancheira.valor.toInt());
     else if (modo == feManual && t.pnlQtdManual.visivel)
-        p.pecas = numero(t.nEdtQtdManual.valor) > 0 ? int(numero(t.nEdtQtdManual.valor)) : 1;
+        p.pecas = std::max(1, int(numero(t.nEdtQtdManual.valor)));
     if (!pecasRestantes(p.pecas)) {
         fim();
         return;
@@ -630,15 +630,6 @@ void ConfirmacaoPesagem::escrever(Pesagem& p)
     Tela& t = e.tela;
     e.modo.Nova_Pesagem = false;
     t.B_Confirma.habilitar(t.ChkPesagemManual.marcado || e.balancas.prix());
-    {
-        Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_Produto), Query::Reused);
-        q.bind(QStringLiteral("codigo_produto"), t.Edit3.texto.trimmed());
-        q.exec();
-        if (q.next()) {
-            p.produto = q.record();
-            p.sequencialProduto = q.value(0).toLongLong();
-        }
-    }
     const bool lote = e.leitura.lendo_gancheira || e.leitura.lendo_pallet;
     EtiquetasPesagem& etiquetas = m_etiquetas ? *m_etiquetas : m_semEtiquetas;
     std::optional<RecusaEscrita> recusa;
@@ -646,8 +637,20 @@ void ConfirmacaoPesagem::escrever(Pesagem& p)
     bool commitPerdido = false;
     QString falha;
     bool conexaoPerdida = false;
+    // The labels go to the printer only once the writing is committed by us: a transaction the
+    // host or a batch owns is theirs to end.
+    bool liberar = false;
     try {
         Transaction tx(n.db());
+        {
+            Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_Produto), Query::Reused);
+            q.bind(QStringLiteral("codigo_produto"), t.Edit3.texto.trimmed());
+            q.exec();
+            if (q.next()) {
+                p.produto = q.record();
+                p.sequencialProduto = q.value(0).toLongLong();
+            }
+        }
         recusa = gravarPecas(p);
         if (recusa && recusa->desfazer) {
             tx.rollback();
@@ -662,18 +665,17 @@ void ConfirmacaoPesagem::escrever(Pesagem& p)
                 if (numero(n.linha("localiza_op_said_prod_codbarra")) == 1)
                     etiquetas.imprimirEtiquetaEntradaLinha();
             }
+            const bool nossa = tx.ownsTransaction();
             try {
                 tx.commit();
             } catch (const DatabaseError& erro) {
-                if (!erro.isConnectionLoss() || !tx.ownsTransaction())
+                if (!erro.isConnectionLoss() || !nossa)
                     throw;
                 commitPerdido = true;
             }
             if (!commitPerdido) {
                 gravou = !m_ids.isEmpty();
-                // In a batch nothing is final until the batch commits: it sends the labels then.
-                if (!lote)
-                    etiquetas.liberar();
+                liberar = nossa;
             }
         }
     } catch (const DatabaseError& erro) {
@@ -689,8 +691,7 @@ void ConfirmacaoPesagem::escrever(Pesagem& p)
         try {
             if (pesagensGravadas(n.db(), m_ids)) {
                 gravou = true;
-                if (!lote)
-                    etiquetas.liberar();
+                liberar = true;
             } else {
                 etiquetas.descartar();
                 conexaoPerdida = true;
@@ -713,6 +714,15 @@ void ConfirmacaoPesagem::escrever(Pesagem& p)
     }
     if (gravou)
         e.peso.leituraGravada = e.peso.leituraPeso;
+    if (liberar) {
+        // Recorded is recorded: a printer that fails now is reported as such, never as a
+        // cancelled weighing the operator would weigh again.
+        try {
+            etiquetas.liberar();
+        } catch (const Error& erro) {
+            n.avisos.erro(erro.message());
+        }
+    }
     fechamento();
     if (falha.isEmpty() && !recusa) {
         t.Label28.mostrar(true);
@@ -796,9 +806,14 @@ ConfirmacaoPesagem::gravarPeca(Pesagem& p, int i, const QDateTime& servidor,
     // d. A new quarter of a carcass piece, with its box: only for a piece with a slaughter record
     // (a quarter must name its carcass), and then the weighing consumes the new box, unless a
     // box other than a third party's composite one was read: that box is what is weighed.
+    // Its carcass is the one recorded with the weighing: a label's, or the one read in a reader
+    // mode; none otherwise.
     const qlonglong registro = etiqueta ? etiqueta->ID_REGISTRO_ABATE : l.id_registro_abate;
+    const qlonglong registroQuarteio =
+        etiqueta ? etiqueta->ID_REGISTRO_ABATE : (leitor ? l.id_registro_abate : 0);
     const bool novoQuarteio = !temQuarteio && automatico && e.produto.vFormaMovimentacao != u"S" &&
-                              registro != 0 && (caixaLida == 0 || l.LeuProdutoCompostoBalanca);
+                              registroQuarteio != 0 &&
+                              (caixaLida == 0 || l.LeuProdutoCompostoBalanca);
     qlonglong caixaDaPeca = caixaLida;
     if (novoQuarteio) {
         FormatoNumeroCaixa formato;
@@ -956,7 +971,11 @@ ConfirmacaoPesagem::gravarPeca(Pesagem& p, int i, const QDateTime& servidor,
     if (n.contexto.UsandoLocalProducao)
         g.ID_LOCAL_PRODUCAO = n.contexto.LocalProducao;
 
-    // j. Yield control: the piece's family, the date of the movement and the lot.
+    // j. Yield control: the piece's family, the date of the movement and the lot. A refusal's
+    // log names this piece: its weighing id, number and weight.
+    const QString logPeca = QStringLiteral(" ID_PESAGEM: %1 NÚMERO: %2 PESO: %3 ")
+                                .arg(QString::number(p.idPesagem), geral(e.ordem.numero_carcaca),
+                                     geral(double(p.gramas[i]) / 1000));
     if (e.ordem.utiliza_rendimento == 1) {
         const QString codigo = t.Edit3.texto.trimmed();
         if (modo == feLeitorBalanca && l.tipo_peca != 0) {
@@ -981,6 +1000,7 @@ ConfirmacaoPesagem::gravarPeca(Pesagem& p, int i, const QDateTime& servidor,
                                             "Rendimento!!");
                 RecusaEscrita r;
                 r.pesagem = true;
+                r.log = logPeca;
                 r.mensagem.texto = tr(modelo).arg(codigo, campo(p.produto, "descricao").toString());
                 r.mensagem.fonte = 14;
                 return r;
@@ -995,6 +1015,7 @@ ConfirmacaoPesagem::gravarPeca(Pesagem& p, int i, const QDateTime& servidor,
             if (!q.next()) {
                 RecusaEscrita r;
                 r.pesagem = true;
+                r.log = logPeca;
                 r.fecharPesagem = true;
                 r.foco = "Edit4";
                 r.mensagem.texto = tr("Produto não permitido porque não pertence à Família %1!")
@@ -1082,10 +1103,7 @@ void ConfirmacaoPesagem::mostrarRecusaEscrita(const RecusaEscrita& r)
         t.focar(r.foco);
     n.avisos.TocarSom(1);
     if (r.pesagem) {
-        e.setMensagem(
-            QStringLiteral(" ID_PESAGEM: %1 NÚMERO: %2 PESO: %3 ")
-                .arg(m_ids.isEmpty() ? QStringLiteral("0") : QString::number(m_ids.last()),
-                     geral(e.ordem.numero_carcaca), geral(e.peso.Peso_Gravar)));
+        e.setMensagem(r.log);
         mensagemPesagem(r.mensagem.texto, r.mensagem.fonte);
     } else if (r.mensagem.tipo == MensagemAdiada::painel) {
         n.avisos.mensagemPainel(r.mensagem.texto, r.mensagem.fonte);

@@ -107,6 +107,7 @@ private:
     {
         MensagemAdiada mensagem;
         bool pesagem = false;  // a weighing message (logged when cancelled)
+        QString log;           // what its cancelling logs
         bool desfazer = false; // roll back the pieces already written
         const char* foco = nullptr;
         bool fecharPesagem = false;

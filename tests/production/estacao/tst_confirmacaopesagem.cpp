@@ -351,6 +351,46 @@ private slots:
         QVERIFY(etiquetas.chamadas.isEmpty());
     }
 
+    // A manual quantity under one piece is one piece, never none.
+    void quantidadeManualFracionada()
+    {
+        e().setFormaEntrada(feManual);
+        s->modos.cxRadioGroup1Click();
+        tela().pnlQtdManual.mostrar(true);
+        tela().nEdtQtdManual.valor = 0.5;
+        const int antes = pesagens();
+        tela().Edit2.valor = 9.0;
+        tela().B_Confirma.habilitar(true);
+        e().modo.Nova_Pesagem = true;
+        s->confirmar(false);
+        QVERIFY(f->prompts().verifyDone());
+        QCOMPARE(pesagens(), antes + 1);
+    }
+
+    // A carcass known to the station from an earlier read makes no quarter in scale mode: the
+    // weighing records no carcass there, and a quarter must name one.
+    void balancaNaoQuarteia()
+    {
+        f->exec("UPDATE zeran.config_zeran SET gerar_estoque_abate = 'X'");
+        f->exec("INSERT INTO zeran_pcp.regra_quarteio_automatico (sequencial_produto)"
+                " SELECT sequencial_produto FROM zeran_ven.produto WHERE codigo_produto = '1001'"
+                " ON CONFLICT (sequencial_produto) DO UPDATE SET ativo = 1");
+        e().ordem.Q_ParametroConfigZeran.setValue(QStringLiteral("gerar_estoque_abate"),
+                                                  QStringLiteral("X"));
+        e().leitura.id_registro_abate =
+            f->scalar("SELECT min(id_registro_abate) FROM zeran_pec.registro_abate").toLongLong();
+        e().leitura.banda = 1;
+        e().leitura.tipo_peca = 1;
+        const int quartos = f->scalar("SELECT count(*) FROM zeran_pcp.quarteio").toInt();
+        carga(9.0);
+        s->confirmar(false);
+        QVERIFY(f->prompts().verifyDone());
+        QCOMPARE(f->scalar("SELECT count(*) FROM zeran_pcp.quarteio").toInt(), quartos);
+        QVERIFY(f->scalar("SELECT id_registro_abate FROM zeran_pec.pesagem_desossa"
+                          " ORDER BY id_pesagem_desossa DESC LIMIT 1")
+                    .isNull());
+    }
+
     // Manual mode never checks the limits.
     void manualSemLimites()
     {
@@ -409,6 +449,7 @@ private slots:
         s->confirmar(false);
         QVERIFY(inTransaction(db));
         QCOMPARE(pesagens(), antes); // another session sees nothing yet
+        QVERIFY(!etiquetas.chamadas.contains(QStringLiteral("liberar"))); // nothing committed
         Query::execDirect(db, QStringLiteral("ROLLBACK"));
         QCOMPARE(pesagens(), antes);
     }

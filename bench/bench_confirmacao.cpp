@@ -17,6 +17,7 @@
 // confirmation.
 
 #include "bench/benchcomum.h"
+#include "bench/failonprompt.h"
 #include "bench/historico.h"
 #include "host/core/dialogs.h"
 #include "host/core/sqlquery.h"
@@ -45,21 +46,6 @@ using zeran::sim::ScaleSimulator;
 namespace {
 
 const bench::Planta kPlanta;
-
-class Respostas : public Prompter
-{
-public:
-    int message(const Prompt& p) override
-    {
-        std::fprintf(stderr, "unexpected prompt: %s\n", qPrintable(p.text));
-        std::exit(1);
-    }
-    int execDialog(QDialog&, const Prompt& p) override { return message(p); }
-    int execWindow(QDialog&, const Prompt& p) override { return message(p); }
-    QString fileName(const FilePrompt&) override { return QString(); }
-    bool printDialog(QPrinter&, QWidget*) override { return false; }
-    std::optional<QString> text(const TextPrompt&) override { return std::nullopt; }
-};
 
 // The moment the writing's commit returned: the labels are released right after it.
 struct Commits : EtiquetasPesagem
@@ -465,7 +451,7 @@ int main(int argc, char** argv)
     f.exec("UPDATE zeran_rh.funcionario SET permitir_pesagem_desossa_aut = 1"
            " WHERE username = 'OPERADOR'");
 
-    Respostas respostas;
+    bench::FailOnPrompt respostas;
     Prompter* anterior = setPrompter(&respostas);
     f.recarregarContexto(test::OpcoesEstacao{}.origem);
     EstacaoPesagem s(f.contexto);

@@ -18,6 +18,7 @@
 // is written into the clone.
 
 #include "bench/benchcomum.h"
+#include "bench/failonprompt.h"
 #include "bench/historico.h"
 #include "host/core/dialogs.h"
 #include "host/core/sqlquery.h"
@@ -56,22 +57,6 @@ constexpr qlonglong kCaixa = 2900000001;
 const char* const kNumeroCaixa = "Q0000123";
 
 const bench::Planta kPlanta;
-
-// A refusal would end the check early and measure less than the whole path: it ends the bench.
-class Respostas : public Prompter
-{
-public:
-    int message(const Prompt& p) override
-    {
-        std::fprintf(stderr, "unexpected prompt: %s\n", qPrintable(p.text));
-        std::exit(1);
-    }
-    int execDialog(QDialog&, const Prompt& p) override { return message(p); }
-    int execWindow(QDialog&, const Prompt& p) override { return message(p); }
-    QString fileName(const FilePrompt&) override { return QString(); }
-    bool printDialog(QPrinter&, QWidget*) override { return false; }
-    std::optional<QString> text(const TextPrompt&) override { return std::nullopt; }
-};
 
 // Two export markets with every demand, their sale orders on the demo order's planning table,
 // the origins they accept (with the Chile classifications) and their disqualifying motives; the
@@ -623,7 +608,7 @@ int main(int argc, char** argv)
     f.recarregarContexto(
         {.idLinha = 1, .data = {}, .idProcesso = 0, .situacoes = {}, .idOrdem = 1});
     prepararEstacao(f);
-    Respostas respostas;
+    bench::FailOnPrompt respostas;
     Prompter* anterior = setPrompter(&respostas);
 
     std::printf("plant: %d carcasses a day (lots of %d, %d chamber openings with pH, an anomaly "

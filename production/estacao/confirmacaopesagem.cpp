@@ -29,10 +29,6 @@ const char* const Q_SituacaoTabelaPcp = R"(SELECT situacao
   FROM zeran_pcp.tabela_pcp
  WHERE id_tabela_pcp = :id_tabela_pcp)";
 
-const char* const Q_PesoBruto = R"(SELECT peso_bruto
-  FROM zeran_ven.produto
- WHERE codigo_produto = :produto)";
-
 // The company's lots the user (matched exactly) and the species may take: the one chosen (0 any),
 // of the list's family when the plant controls yield by family.
 const char* const Q_Lote = R"(SELECT PL.id_parametro_lote
@@ -51,7 +47,7 @@ const char* const Q_Lote = R"(SELECT PL.id_parametro_lote
  LIMIT 1)";
 
 const char* const Q_Produto =
-    R"(SELECT sequencial_produto, codigo_produto, descricao, dias_validade,
+    R"(SELECT sequencial_produto, codigo_produto, descricao, dias_validade, peso_bruto,
        coalesce(embalagem_individual, 0) AS embalagem_individual,
        coalesce(embalagem_coletiva, 0) AS embalagem_coletiva,
        coalesce(peso_embalagem, 0) AS peso_embalagem
@@ -491,9 +487,15 @@ bool ConfirmacaoPesagem::limites(Pesagem& p)
 {
     Estado& e = n.estado;
     Tela& t = e.tela;
-    Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_PesoBruto), Query::Reused);
-    q.bind(QStringLiteral("produto"), t.Edit3.texto.trimmed());
-    const double pesoBruto = numero(q.scalar());
+    // The product's row, read once: its average weight here, the rest for the writing.
+    Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_Produto), Query::Reused);
+    q.bind(QStringLiteral("codigo_produto"), t.Edit3.texto.trimmed());
+    q.exec();
+    if (q.next()) {
+        p.produto = q.record();
+        p.sequencialProduto = q.value(0).toLongLong();
+    }
+    const double pesoBruto = numero(campo(p.produto, "peso_bruto"));
     const double limiteMinimo = numero(campo(e.ordem.Q_Parametros, "limite_peso_minimo"));
     const double limiteMaximo = numero(campo(e.ordem.Q_Parametros, "limite_peso_maximo"));
     e.produto.PesoMedioProduto = pesoBruto;
@@ -575,14 +577,9 @@ ReservaConsumo ConfirmacaoPesagem::reserva()
                            e.tela.SpinGancheira.valor.toInt() > 1 && e.modo.lendoEtiquetasQuarteio;
     if (e.modo.lendoEtiquetasQuarteio)
         for (const EtiquetaGancheira& et : l.qEtq) {
-            Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_RegistroQuarteio), Query::Reused);
-            q.bind(QStringLiteral("tipo_peca"), l.tipo_peca)
-                .bind(QStringLiteral("id_registro_abate"), et.ID_REGISTRO_ABATE)
-                .bind(QStringLiteral("banda"), et.BANDA)
-                .bind(QStringLiteral("numero_caixa"), et.CODBAR_ETIQUETA);
-            q.exec();
-            if (q.next())
-                r.caixas << q.value(1).toLongLong();
+            if (const auto caixa =
+                    caixaDoQuarteio(et.ID_REGISTRO_ABATE, et.BANDA, et.CODBAR_ETIQUETA))
+                r.caixas << *caixa;
             else if (quarteioNovo(et.ID_REGISTRO_ABATE, et.BANDA))
                 r.quartos << ReservaConsumo::Quarto{et.ID_REGISTRO_ABATE, et.BANDA, l.tipo_peca};
         }
@@ -591,20 +588,28 @@ ReservaConsumo ConfirmacaoPesagem::reserva()
     // that read the same piece would otherwise make two quarters of it).
     if (!etiquetas && modoLeitor(e.formaEntrada()) && l.id_registro_abate != 0 &&
         l.tipo_peca != 0 && (l.id_lote_entrada == 0 || l.LeuProdutoCompostoBalanca)) {
-        Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_RegistroQuarteio), Query::Reused);
-        q.bind(QStringLiteral("tipo_peca"), l.tipo_peca)
-            .bind(QStringLiteral("id_registro_abate"), l.id_registro_abate)
-            .bind(QStringLiteral("banda"), int(l.banda))
-            .bind(QStringLiteral("numero_caixa"), l.CodBarra);
-        q.exec();
-        if (q.next()) {
+        if (const auto caixa = caixaDoQuarteio(l.id_registro_abate, int(l.banda), l.CodBarra)) {
             if (l.id_lote_entrada == 0)
-                r.caixas << q.value(1).toLongLong();
+                r.caixas << *caixa;
         } else if (quarteioNovo(l.id_registro_abate, int(l.banda))) {
             r.quartos << ReservaConsumo::Quarto{l.id_registro_abate, int(l.banda), l.tipo_peca};
         }
     }
     return r;
+}
+
+std::optional<qlonglong> ConfirmacaoPesagem::caixaDoQuarteio(qlonglong registro, int banda,
+                                                             const QString& numeroCaixa)
+{
+    Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_RegistroQuarteio), Query::Reused);
+    q.bind(QStringLiteral("tipo_peca"), n.estado.leitura.tipo_peca)
+        .bind(QStringLiteral("id_registro_abate"), registro)
+        .bind(QStringLiteral("banda"), banda)
+        .bind(QStringLiteral("numero_caixa"), numeroCaixa);
+    q.exec();
+    if (!q.next())
+        return std::nullopt;
+    return q.value(1).toLongLong();
 }
 
 bool ConfirmacaoPesagem::quarteioAutomatico()
@@ -642,15 +647,6 @@ void ConfirmacaoPesagem::escrever(Pesagem& p)
     bool liberar = false;
     try {
         Transaction tx(n.db());
-        {
-            Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_Produto), Query::Reused);
-            q.bind(QStringLiteral("codigo_produto"), t.Edit3.texto.trimmed());
-            q.exec();
-            if (q.next()) {
-                p.produto = q.record();
-                p.sequencialProduto = q.value(0).toLongLong();
-            }
-        }
         recusa = gravarPecas(p);
         if (recusa && recusa->desfazer) {
             tx.rollback();
@@ -781,15 +777,12 @@ ConfirmacaoPesagem::gravarPeca(Pesagem& p, int i, const QDateTime& servidor,
     };
 
     // a. The piece's live quarter.
-    Query quarteio(n.db(), QString::fromUtf8(confirmacao::sql::Q_RegistroQuarteio), Query::Reused);
-    quarteio.bind(QStringLiteral("tipo_peca"), l.tipo_peca)
-        .bind(QStringLiteral("id_registro_abate"),
-              etiqueta ? etiqueta->ID_REGISTRO_ABATE : l.id_registro_abate)
-        .bind(QStringLiteral("banda"), etiqueta ? etiqueta->BANDA : int(l.banda))
-        .bind(QStringLiteral("numero_caixa"), etiqueta ? etiqueta->CODBAR_ETIQUETA : l.CodBarra);
-    quarteio.exec();
-    const bool temQuarteio = quarteio.next();
-    const qlonglong caixaDoQuarteio = temQuarteio ? quarteio.value(1).toLongLong() : 0;
+    const std::optional<qlonglong> quarteioVivo =
+        etiqueta ? caixaDoQuarteio(etiqueta->ID_REGISTRO_ABATE, etiqueta->BANDA,
+                                   etiqueta->CODBAR_ETIQUETA)
+                 : caixaDoQuarteio(l.id_registro_abate, int(l.banda), l.CodBarra);
+    const bool temQuarteio = quarteioVivo.has_value();
+    const qlonglong caixaQuarteio = quarteioVivo.value_or(0);
 
     // b. The product's automatic quartering, read once per confirmation.
     const bool automatico = quarteioAutomatico();
@@ -798,9 +791,9 @@ ConfirmacaoPesagem::gravarPeca(Pesagem& p, int i, const QDateTime& servidor,
     if (modo == feBalanca)
         l.id_lote_entrada = 0;
     else if (!etiqueta && l.id_lote_entrada == 0)
-        l.id_lote_entrada = caixaDoQuarteio ? caixaDoQuarteio : l.Q_LoteEntrada.id_lote_entrada;
+        l.id_lote_entrada = caixaQuarteio ? caixaQuarteio : l.Q_LoteEntrada.id_lote_entrada;
     // A hook label's piece comes from its own quarter's box, never from the piece before it.
-    const qlonglong caixaLida = etiqueta ? caixaDoQuarteio : l.id_lote_entrada;
+    const qlonglong caixaLida = etiqueta ? caixaQuarteio : l.id_lote_entrada;
 
     PesagemGravar g;
     // d. A new quarter of a carcass piece, with its box: only for a piece with a slaughter record
@@ -929,8 +922,8 @@ ConfirmacaoPesagem::gravarPeca(Pesagem& p, int i, const QDateTime& servidor,
             g.BANDA = etiqueta->BANDA;
         g.ATUALIZA_TARA_GANCHEIRA = 1;
         g.TARA_GANCHEIRA = numero(t.edtTaraGancheira.valor) / p.pecas;
-        if (caixaDoQuarteio)
-            caixaDaPeca = caixaDoQuarteio;
+        if (caixaQuarteio)
+            caixaDaPeca = caixaQuarteio;
         if (e.ordem.utiliza_rendimento == 1 && !loteValido(especie)) {
             RecusaEscrita r;
             r.desfazer = true;

@@ -29,7 +29,6 @@ namespace zeran {
 
 namespace confirmacao::sql {
 extern const char* const Q_SituacaoTabelaPcp;
-extern const char* const Q_PesoBruto;
 extern const char* const Q_Lote;
 extern const char* const Q_Produto;
 extern const char* const Q_Tara;
@@ -124,7 +123,12 @@ private:
     std::optional<RecusaEscrita> gravarPeca(Pesagem& p, int i, const QDateTime& servidor,
                                             bool& compostoConsumido);
     ReservaConsumo reserva();
-    bool quarteioAutomatico(); // the product's, read once per confirmation
+    bool quarteioAutomatico();
+    // The box of the carcass piece's live quarter still in stock (by its box number when the
+    // piece type is unknown); none when there is no such quarter.
+    std::optional<qlonglong>
+    caixaDoQuarteio(qlonglong registro, int banda,
+                    const QString& numeroCaixa); // the product's, read once per confirmation
     void mostrarRecusaEscrita(const RecusaEscrita& r);
     void falhaNaEscrita(const QString& texto);
     void fechamento();

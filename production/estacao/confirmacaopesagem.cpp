@@ -58,18 +58,27 @@ const char* const Q_Produto =
 const char* const Q_Tara = R"(SELECT zeran_ven.peso_bruto_produto(:sequencial_produto, 0, 1, 1)
        AS tara_total)";
 
-// The live quarter of a carcass piece (or, without a piece type, of a box number) whose box is
-// still in stock.
+// The live quarter of a carcass piece whose box is still in stock; without a piece type, the live
+// quarter of a box number (Q_QuarteioCaixa). Two statements rather than one with a CASE: a kept
+// statement is planned once for any values, and a CASE across both keys leaves it no index.
 const char* const Q_RegistroQuarteio = R"(SELECT Q.id_quarteio, Q.id_lote_entrada
   FROM zeran_pcp.quarteio Q
   JOIN zeran_pcp.lote_entrada LE ON LE.id_lote_entrada = Q.id_lote_entrada
  WHERE Q.data_estorno IS NULL
    AND coalesce(LE.expedido, 0) = 0
    AND coalesce(LE.cancelado, 0) = 0
-   AND CASE WHEN :tipo_peca::integer <> 0
-            THEN Q.id_registro_abate = :id_registro_abate AND Q.tipo_peca = :tipo_peca
-                 AND Q.banda = :banda
-            ELSE LE.numero_caixa = :numero_caixa END
+   AND Q.id_registro_abate = :id_registro_abate
+   AND Q.banda = :banda
+   AND Q.tipo_peca = :tipo_peca
+ ORDER BY Q.id_quarteio)";
+
+const char* const Q_QuarteioCaixa = R"(SELECT Q.id_quarteio, Q.id_lote_entrada
+  FROM zeran_pcp.lote_entrada LE
+  JOIN zeran_pcp.quarteio Q ON Q.id_lote_entrada = LE.id_lote_entrada
+ WHERE LE.numero_caixa = :numero_caixa
+   AND coalesce(LE.expedido, 0) = 0
+   AND coalesce(LE.cancelado, 0) = 0
+   AND Q.data_estorno IS NULL
  ORDER BY Q.id_quarteio)";
 
 // A live quarter of the carcass piece whose box was shipped.
@@ -601,15 +610,24 @@ ReservaConsumo ConfirmacaoPesagem::reserva()
 std::optional<qlonglong> ConfirmacaoPesagem::caixaDoQuarteio(qlonglong registro, int banda,
                                                              const QString& numeroCaixa)
 {
-    Query q(n.db(), QString::fromUtf8(confirmacao::sql::Q_RegistroQuarteio), Query::Reused);
-    q.bind(QStringLiteral("tipo_peca"), n.estado.leitura.tipo_peca)
-        .bind(QStringLiteral("id_registro_abate"), registro)
-        .bind(QStringLiteral("banda"), banda)
-        .bind(QStringLiteral("numero_caixa"), numeroCaixa);
-    q.exec();
-    if (!q.next())
+    const int tipoPeca = n.estado.leitura.tipo_peca;
+    // A scale's piece names neither a carcass nor a box: it has no quarter to look up.
+    if (tipoPeca != 0 ? registro == 0 : numeroCaixa.isEmpty())
         return std::nullopt;
-    return q.value(1).toLongLong();
+    std::optional<Query> q;
+    if (tipoPeca != 0) {
+        q.emplace(n.db(), QString::fromUtf8(confirmacao::sql::Q_RegistroQuarteio), Query::Reused);
+        q->bind(QStringLiteral("tipo_peca"), tipoPeca)
+            .bind(QStringLiteral("id_registro_abate"), registro)
+            .bind(QStringLiteral("banda"), banda);
+    } else {
+        q.emplace(n.db(), QString::fromUtf8(confirmacao::sql::Q_QuarteioCaixa), Query::Reused);
+        q->bind(QStringLiteral("numero_caixa"), numeroCaixa);
+    }
+    q->exec();
+    if (!q->next())
+        return std::nullopt;
+    return q->value(1).toLongLong();
 }
 
 bool ConfirmacaoPesagem::quarteioAutomatico()
@@ -784,8 +802,8 @@ ConfirmacaoPesagem::gravarPeca(Pesagem& p, int i, const QDateTime& servidor,
     const bool temQuarteio = quarteioVivo.has_value();
     const qlonglong caixaQuarteio = quarteioVivo.value_or(0);
 
-    // b. The product's automatic quartering, read once per confirmation.
-    const bool automatico = quarteioAutomatico();
+    // b. The product's automatic quartering, read once per confirmation and only where it
+    // decides something: a carcass piece, or a line with its own address.
 
     // c. The box the piece comes from.
     if (modo == feBalanca)
@@ -804,9 +822,9 @@ ConfirmacaoPesagem::gravarPeca(Pesagem& p, int i, const QDateTime& servidor,
     const qlonglong registro = etiqueta ? etiqueta->ID_REGISTRO_ABATE : l.id_registro_abate;
     const qlonglong registroQuarteio =
         etiqueta ? etiqueta->ID_REGISTRO_ABATE : (leitor ? l.id_registro_abate : 0);
-    const bool novoQuarteio = !temQuarteio && automatico && e.produto.vFormaMovimentacao != u"S" &&
-                              registroQuarteio != 0 &&
-                              (caixaLida == 0 || l.LeuProdutoCompostoBalanca);
+    const bool novoQuarteio =
+        !temQuarteio && registroQuarteio != 0 && e.produto.vFormaMovimentacao != u"S" &&
+        (caixaLida == 0 || l.LeuProdutoCompostoBalanca) && quarteioAutomatico();
     qlonglong caixaDaPeca = caixaLida;
     if (novoQuarteio) {
         FormatoNumeroCaixa formato;
@@ -957,7 +975,7 @@ ConfirmacaoPesagem::gravarPeca(Pesagem& p, int i, const QDateTime& servidor,
         g.ID_ENDERECO_ALMOXARIFADO = l.id_endereco_almoxarifado;
     else if (!enderecoEscolhido.isNull())
         g.ID_ENDERECO_ALMOXARIFADO = enderecoEscolhido.toLongLong();
-    if (automatico && !n.linha("id_endereco_almoxarifado").isNull())
+    if (!n.linha("id_endereco_almoxarifado").isNull() && quarteioAutomatico())
         g.ID_ENDERECO_ALMOXARIFADO = n.linha("id_endereco_almoxarifado").toLongLong();
     if (caixaDaPeca != 0)
         g.ID_LOTE_ENTRADA = caixaDaPeca;

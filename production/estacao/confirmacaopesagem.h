@@ -33,6 +33,7 @@ extern const char* const Q_Lote;
 extern const char* const Q_Produto;
 extern const char* const Q_Tara;
 extern const char* const Q_RegistroQuarteio;
+extern const char* const Q_QuarteioCaixa;
 extern const char* const Q_QuarteioExpedido;
 extern const char* const Q_VerificaQuarteioAutomatico;
 extern const char* const Q_ParametroRendimento;

@@ -4,11 +4,15 @@
 // the next weighing id, the recording routine, the hide record, COMMIT). The two paths alternate
 // load by load on the station's own session, so that the cluster's noise falls on both.
 //
-// Two kinds of load: one piece on the scale, and a hook of three pieces. Each kind with the
-// server's normal durability, then again with synchronous_commit off on the session, which leaves
-// the station's own share of the time. Where the station's time goes: the statements through the
-// query layer (preparing and executing) and the rest (freeing each statement, the checks' and
-// the state's work on the client).
+// Four kinds of load: one piece on the scale, a hook of three pieces, and two of the reader with
+// the scale on the export order: a box read and consumed by its weighing, and a carcass piece
+// read without a box, quartered as it is weighed (a new quarter and its box). The reader kinds
+// start the clock at the confirmation, as the label flow hands over to it, and their bare path
+// writes the same rows (a new quarter takes its ids from the generators, as the station's does).
+// Each kind with the server's normal durability, then again with synchronous_commit off on the
+// session, which leaves the station's own share of the time. Where the station's time goes: the
+// statements through the query layer (preparing and executing) and the rest (freeing each
+// statement, the checks' and the state's work on the client).
 //
 //   bench/run-bench-confirmacao [loads per kind and path, default 1500] [days of history, 365]
 //
@@ -37,6 +41,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <vector>
 
 using namespace zeran;
@@ -99,6 +105,8 @@ public:
         , m_proxima(db)
         , m_grava(db)
         , m_capote(db)
+        , m_quarteio(db)
+        , m_caixa(db)
     {
         const ParsedStatement grava =
             parseStatement(QString::fromUtf8(registro::sql::Q_PrincipalGrava));
@@ -107,7 +115,12 @@ public:
         preparar(m_grava, grava.text);
         preparar(m_capote,
                  QStringLiteral("SELECT pkg_pesagem_desossa.inserir_registro_capote($1)"));
+        preparar(m_quarteio, QStringLiteral("SELECT nextval('zeran_pcp.sq_quarteio')"));
+        preparar(m_caixa, QStringLiteral("SELECT nextval('zeran_pcp.sq_lote_entrada')"));
     }
+
+    // A weighing that makes a quarter: the routine inserts the quarter and its box too.
+    bool quarteia = false;
 
     // The values of a weighing the station wrote, read back from its row: the bare path writes
     // the same columns.
@@ -125,9 +138,9 @@ public:
         if (!m_db.transaction())
             falhar(m_db.lastError().text());
         for (double peso : pesos) {
-            if (!m_proxima.exec() || !m_proxima.next())
-                falhar(m_proxima.lastError().text());
-            const qlonglong id = m_proxima.value(0).toLongLong();
+            const qlonglong id = proximo(m_proxima);
+            const qlonglong quarteio = quarteia ? proximo(m_quarteio) : 0;
+            const qlonglong caixa = quarteia ? proximo(m_caixa) : 0;
             for (int i = 0; i < m_params.size(); ++i) {
                 const QString& p = m_params[i];
                 QVariant v = m_valores.value(i);
@@ -139,8 +152,14 @@ public:
                     v = peso;
                 else if (p == u"DATA_MOVIMENTO")
                     v = QDateTime::currentDateTime();
-                else if (p == u"INSERE_QUARTEIO" || p == u"PRODUTO_COMPOSTO")
+                else if (p == u"PRODUTO_COMPOSTO")
                     v = 0;
+                else if (p == u"INSERE_QUARTEIO")
+                    v = quarteia ? 1 : 0;
+                else if (quarteia && p == u"ID_QUARTEIO")
+                    v = quarteio;
+                else if (quarteia && p == u"ID_LOTE_ENTRADA")
+                    v = caixa;
                 m_grava.bindValue(i, v);
             }
             if (!m_grava.exec())
@@ -159,13 +178,19 @@ private:
         if (!q.prepare(sql))
             falhar(q.lastError().text());
     }
+    static qlonglong proximo(QSqlQuery& q)
+    {
+        if (!q.exec() || !q.next())
+            falhar(q.lastError().text());
+        return q.value(0).toLongLong();
+    }
     [[noreturn]] static void falhar(const QString& erro)
     {
         std::fprintf(stderr, "bare transaction failed: %s\n", qPrintable(erro));
         std::exit(1);
     }
     QSqlDatabase m_db;
-    QSqlQuery m_proxima, m_grava, m_capote;
+    QSqlQuery m_proxima, m_grava, m_capote, m_quarteio, m_caixa;
     QStringList m_params;
     QVariantList m_valores;
 };
@@ -274,7 +299,97 @@ public:
         return a;
     }
 
+    // One load of the reader: the reading state as the label flow leaves it, the weight taken,
+    // and the clock from the confirmation to the commit and to the end of its handler.
+    void leitor(const std::function<void()>& ler, double liquido, Amostras& a, bool medir)
+    {
+        Estado& e = s.estado;
+        ler();
+        e.peso.Peso_Gravar = liquido;
+        e.tela.Edit2.valor = liquido;
+        e.tela.B_Confirma.habilitar(true);
+        e.modo.Nova_Pesagem = true;
+        e.peso.leituraPeso = e.peso.leituraGravada + 1;
+        e.peso.chegadaLeituraPeso = s.aquisicao.relogioMs();
+        const int antes = commits.liberados;
+        const StatementClock relogioAntes = statementClock();
+        const qint64 t0 = relogio.nsecsElapsed();
+        s.confirmar(false);
+        girar();
+        const qint64 t1 = relogio.nsecsElapsed();
+        if (commits.liberados == antes || e.v_erro) {
+            std::fprintf(stderr, "a reader's load was not recorded (%.3f kg; sounds %s)\n", liquido,
+                         qPrintable(f.sounds().played().join(u',')));
+            std::exit(1);
+        }
+        if (!medir)
+            return;
+        const StatementClock& depois = statementClock();
+        a.estacao.push_back(double(commits.em - t0) / 1e6);
+        a.fim.push_back(double(t1 - t0) / 1e6);
+        a.statements += depois.statements - relogioAntes.statements;
+        a.nsStatements += depois.nanoseconds - relogioAntes.nanoseconds;
+        a.nsEstacao += t1 - t0;
+        a.statementsCommit += commits.statements.statements - relogioAntes.statements;
+        a.nsStatementsCommit += commits.statements.nanoseconds - relogioAntes.nanoseconds;
+        a.nsCommit += commits.em - t0;
+    }
+
+    // Reader loads of one kind on the bench's carcasses, from the next unused one on: a box
+    // read and consumed (side A), or a carcass piece quartered as it is weighed (side B).
+    Amostras medirLeitor(int vezes, bool quarteia, int& carcaca)
+    {
+        Amostras a;
+        nua.quarteia = quarteia;
+        for (int i = -30; i < vezes; ++i, ++carcaca) {
+            const qlonglong registro = kPrimeiroRegistro + carcaca;
+            const QString caixa = numeroCaixaBancada(carcaca);
+            const double liquido = 45.0 + (i + 30) % 40 * 0.25 + 0.013;
+            const auto ler = [&] {
+                EstadoLeitura& l = s.estado.leitura;
+                l.numeroCaixaLida = quarteia ? QString() : caixa;
+                l.CodBarra = quarteia ? QStringLiteral("9%1").arg(registro) : caixa;
+                if (quarteia) {
+                    l.Q_LoteEntrada = {};
+                    l.id_lote_entrada = 0;
+                } else {
+                    s.mercado.reabrirLoteEntrada();
+                    l.id_lote_entrada = l.Q_LoteEntrada.id_lote_entrada;
+                }
+                l.id_registro_abate = registro;
+                l.id_carcaca_pesagem = kPrimeiraCarcaca + carcaca;
+                l.banda = quarteia ? 2 : 1;
+                l.tipo_peca = 3;
+                l.LeuEtiquetaRastreabilidade = true;
+                s.estado.tela.Edit6.definirTexto(l.CodBarra);
+            };
+            const bool medir = i >= 0;
+            const auto estacaoPrimeiro = [&] {
+                leitor(ler, liquido, a, medir);
+                if (i == -30)
+                    modeloDaUltima(7);
+            };
+            if (i % 2 == 0) {
+                estacaoPrimeiro();
+                bare(numero(), {liquido}, a, medir);
+            } else {
+                bare(numero(), {liquido}, a, medir);
+                estacaoPrimeiro();
+            }
+        }
+        return a;
+    }
+
     Commits commits;
+
+    // The bench's carcasses: clones of the demo's carcass 3, which meets every demand of the
+    // export order's markets, each with a forequarter boxed on side A and side B still whole.
+    static constexpr qlonglong kPrimeiraCarcaca = 100000;
+    static constexpr qlonglong kPrimeiroRegistro = 1000000100000;
+    static QString numeroCaixaBancada(int carcaca)
+    {
+        return QStringLiteral("9%1").arg(carcaca, 7, 10, QLatin1Char('0'));
+    }
 
 private:
     static void girar()
@@ -290,12 +405,25 @@ private:
         return pesos;
     }
     int numero() { return 500000 + 10 * m_numero++; }
-    void modeloDaUltima()
+    // The last weighing of the order, with the quarter and the box it made, if it made one.
+    void modeloDaUltima(int ordem = 1)
     {
         QSqlQuery q(f.nucleo.db());
-        if (!q.exec(QStringLiteral("SELECT * FROM zeran_pec.pesagem_desossa"
-                                   " WHERE id_ordem_producao = 1"
-                                   " ORDER BY id_pesagem_desossa DESC LIMIT 1")) ||
+        if (!q.exec(
+                QStringLiteral(
+                    "SELECT P.*, Q.codigo_almoxarifado, Q.tipo_peca, Q.id_carcaca_pesagem, Q.tara,"
+                    "       Q.id_linha_producao, Q.id_tabela_pcp AS id_tabela_pcp_tendal,"
+                    "       LE.numero_caixa, LE.tipo_movimento, LE.especie_movimento,"
+                    "       LE.data_validade, LE.tara_total, LE.tara_embalagem, LE.tara_caixa,"
+                    "       LE.codigo_sif"
+                    "  FROM zeran_pec.pesagem_desossa P"
+                    "  LEFT JOIN zeran_pcp.quarteio Q ON Q.id_lote_entrada = P.id_lote_entrada"
+                    "   AND Q.origem = 'D'"
+                    "  LEFT JOIN zeran_pcp.lote_entrada LE ON LE.id_lote_entrada = "
+                    "Q.id_lote_entrada"
+                    " WHERE P.id_ordem_producao = %1"
+                    " ORDER BY P.id_pesagem_desossa DESC LIMIT 1")
+                    .arg(ordem)) ||
             !q.next()) {
             std::fprintf(stderr, "the station wrote no row\n");
             std::exit(1);
@@ -451,51 +579,133 @@ int main(int argc, char** argv)
     f.exec("UPDATE zeran_rh.funcionario SET permitir_pesagem_desossa_aut = 1"
            " WHERE username = 'OPERADOR'");
 
+    // The reader kinds' carcasses, boxes and quarters, cloned from the demo's carcass 3 and its
+    // boxed forequarter (box 4), and an export order large enough for every load.
+    const int carcacas = 2 * (vezes / 3 + 30) * 3 / 2 + 10;
+    {
+        const auto clonar = [&](const QString& tabela, const QString& onde,
+                                const QString& mudancas) {
+            exec(su, QStringLiteral("DROP TABLE IF EXISTS clone"));
+            exec(su, QStringLiteral("CREATE TEMP TABLE clone AS SELECT T.*, g FROM %1 T"
+                                    " CROSS JOIN generate_series(0, %2) g WHERE %3")
+                         .arg(tabela, QString::number(carcacas - 1), onde));
+            exec(su, QStringLiteral("UPDATE clone SET %1").arg(mudancas));
+            exec(su, QStringLiteral("ALTER TABLE clone DROP COLUMN g"));
+            exec(su, QStringLiteral("INSERT INTO %1 SELECT * FROM clone").arg(tabela));
+        };
+        const QString carcaca = QStringLiteral("%1 + g").arg(Bancada::kPrimeiraCarcaca);
+        const QString registro = QStringLiteral("%1 + g").arg(Bancada::kPrimeiroRegistro);
+        const QString caixa = QStringLiteral("3000000 + g");
+        clonar(QStringLiteral("zeran_pec.carcaca_pesagem"),
+               QStringLiteral("id_carcaca_pesagem = 3"),
+               QStringLiteral("id_carcaca_pesagem = ") + carcaca);
+        clonar(QStringLiteral("zeran_pec.registro_abate"),
+               QStringLiteral("id_registro_abate = 1000000000003"),
+               QStringLiteral("id_registro_abate = %1, id_carcaca_pesagem = %2,"
+                              " sequencia_abate = 1000 + g,"
+                              " numero_brinco = lpad((800000000 + g)::text, 15, '0')")
+                   .arg(registro, carcaca));
+        clonar(QStringLiteral("zeran_pec.historico_abertura_camara_item"),
+               QStringLiteral("id_registro_abate = 1000000000003"),
+               QStringLiteral("id_registro_abate = ") + registro);
+        clonar(QStringLiteral("zeran_pcp.lote_entrada"), QStringLiteral("id_lote_entrada = 4"),
+               QStringLiteral("id_lote_entrada = %1, numero_caixa = '9' || lpad(g::text, 7, '0')")
+                   .arg(caixa));
+        clonar(QStringLiteral("zeran_pcp.quarteio"), QStringLiteral("id_quarteio = 2"),
+               QStringLiteral("id_quarteio = %1, id_lote_entrada = %1, id_registro_abate = %2,"
+                              " id_carcaca_pesagem = %3")
+                   .arg(caixa, registro, carcaca));
+        exec(su, QStringLiteral("DROP TABLE clone"));
+        exec(su, QStringLiteral("ANALYZE"));
+    }
+    f.exec(
+        "UPDATE zeran_pcp.ordem_producao SET quantidade = 100000000 WHERE id_ordem_producao = 7");
+
     bench::FailOnPrompt respostas;
     Prompter* anterior = setPrompter(&respostas);
     f.recarregarContexto(test::OpcoesEstacao{}.origem);
-    EstacaoPesagem s(f.contexto);
-    s.abertura.FormCreate();
-    if (!s.abertura.FormShow()) {
+    auto s = std::make_unique<EstacaoPesagem>(f.contexto);
+    s->abertura.FormCreate();
+    if (!s->abertura.FormShow()) {
         std::fprintf(stderr, "the station did not open\n");
         return 1;
     }
-    Tela& t = s.estado.tela;
-    s.estado.setFormaEntrada(feBalanca);
-    s.modos.cxRadioGroup1Click();
-    t.Edit3.definirTexto(QStringLiteral("1001"));
-    s.produtoLote.Edit3Exit();
-    if (t.SpeedButton10.texto != u"F1-E&ncerrar")
-        s.modos.FormKeyDown(Qt::Key_F1, Qt::NoModifier, QStringLiteral("Edit2"));
-    if (t.SpeedButton10.texto != u"F1-E&ncerrar" || !s.estado.modo.Pesando) {
+    Tela* t = &s->estado.tela;
+    s->estado.setFormaEntrada(feBalanca);
+    s->modos.cxRadioGroup1Click();
+    t->Edit3.definirTexto(QStringLiteral("1001"));
+    s->produtoLote.Edit3Exit();
+    if (t->SpeedButton10.texto != u"F1-E&ncerrar")
+        s->modos.FormKeyDown(Qt::Key_F1, Qt::NoModifier, QStringLiteral("Edit2"));
+    if (t->SpeedButton10.texto != u"F1-E&ncerrar" || !s->estado.modo.Pesando) {
         std::fprintf(stderr, "the weighing did not open\n");
         return 1;
     }
-    t.CheckBox1.mostrar(true);
-    t.CheckBox1.marcado = true;
-    for (int i = 0; i < 50 && !s.dispositivos.balancaConectada(); ++i)
+    t->CheckBox1.mostrar(true);
+    t->CheckBox1.marcado = true;
+    for (int i = 0; i < 50 && !s->dispositivos.balancaConectada(); ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 
-    Bancada bancada(f, s);
+    auto bancada = std::make_unique<Bancada>(f, *s);
     std::printf("\nfsync on, synchronous_commit on\n");
-    const Amostras umaOn = bancada.medir(vezes, 1);
+    const Amostras umaOn = bancada->medir(vezes, 1);
     imprimir("scale", umaOn, 1);
-    explicar(s);
-    const Amostras tresOn = bancada.medir(vezes / 3, 3);
+    explicar(*s);
+    const Amostras tresOn = bancada->medir(vezes / 3, 3);
     imprimir("hook", tresOn, 3);
 
     Query::execDirect(f.nucleo.db(), QStringLiteral("SET synchronous_commit = off"));
     std::printf("\nsynchronous_commit off\n");
-    const Amostras umaOff = bancada.medir(vezes / 2, 1);
+    const Amostras umaOff = bancada->medir(vezes / 2, 1);
     imprimir("scale", umaOff, 1);
-    const Amostras tresOff = bancada.medir(vezes / 6, 3);
+    const Amostras tresOff = bancada->medir(vezes / 6, 3);
     imprimir("hook", tresOff, 3);
+    Query::execDirect(f.nucleo.db(), QStringLiteral("SET synchronous_commit = on"));
+
+    // The reader kinds, on a station opened on the export order with its forequarter product
+    // (quartered automatically) in the reader-and-scale mode.
+    bancada.reset();
+    s.reset();
+    OrigemContexto exportacao = test::OpcoesEstacao{}.origem;
+    exportacao.idOrdem = 7;
+    f.recarregarContexto(exportacao);
+    s = std::make_unique<EstacaoPesagem>(f.contexto);
+    s->abertura.FormCreate();
+    if (!s->abertura.FormShow()) {
+        std::fprintf(stderr, "the export order's station did not open\n");
+        return 1;
+    }
+    t = &s->estado.tela;
+    s->estado.setFormaEntrada(feLeitorBalanca);
+    s->modos.cxRadioGroup1Click();
+    t->Edit3.definirTexto(QStringLiteral("3003"));
+    s->produtoLote.Edit3Exit();
+    t->Panel_Etiqueta.mostrar(true);
+    if (s->estado.formaEntrada() != feLeitorBalanca || t->Edit3.texto != u"3003") {
+        std::fprintf(stderr, "the reader's weighing did not open\n");
+        return 1;
+    }
+    bancada = std::make_unique<Bancada>(f, *s);
+    int carcaca = 0;
+    std::printf("\nreader and scale, fsync on, synchronous_commit on\n");
+    const Amostras caixaOn = bancada->medirLeitor(vezes / 3, false, carcaca);
+    imprimir("box read and consumed", caixaOn, 1);
+    carcaca = 0;
+    const Amostras quarteioOn = bancada->medirLeitor(vezes / 3, true, carcaca);
+    imprimir("carcass piece quartered", quarteioOn, 1);
+    Query::execDirect(f.nucleo.db(), QStringLiteral("SET synchronous_commit = off"));
+    std::printf("\nreader and scale, synchronous_commit off\n");
+    const Amostras caixaOff = bancada->medirLeitor(vezes / 6, false, carcaca);
+    imprimir("box read and consumed", caixaOff, 1);
+    const Amostras quarteioOff = bancada->medirLeitor(vezes / 6, true, carcaca);
+    imprimir("carcass piece quartered", quarteioOff, 1);
     setPrompter(anterior);
 
-    const Figuras a = figuras(umaOn.estacao), b = figuras(umaOn.nua);
-    const Figuras c = figuras(tresOn.estacao), d = figuras(tresOn.nua);
-    const bool ok = a.mediana / b.mediana <= 2 && a.p99 / b.p99 <= 2 && a.p99 < 50 &&
-                    c.mediana / d.mediana <= 2 && c.p99 / d.p99 <= 2 && c.p99 < 50;
+    bool ok = true;
+    for (const Amostras* x : {&umaOn, &tresOn, &caixaOn, &quarteioOn}) {
+        const Figuras est = figuras(x->estacao), nua = figuras(x->nua);
+        ok = ok && est.mediana / nua.mediana <= 2 && est.p99 / nua.p99 <= 2 && est.p99 < 50;
+    }
     std::printf("\ngoals (durable; station / bare <= 2 at the median and p99, station p99 < 50 "
                 "ms): %s\n",
                 ok ? "met" : "MISSED");

@@ -673,7 +673,7 @@ void ConfirmacaoPesagem::escrever(Pesagem& p)
         } else {
             if (!recusa) {
                 // The labels come after the pieces, as they read what was written.
-                e.ordem.Q_VerificaDestino = lerVerificaDestino(n.db(), e.ordem.idOrdem());
+                m_mercado.reabrirVerificaDestino();
                 if (numero(campo(e.ordem.Q_VerificaDestino, "imprime_etiqueta")) == 1)
                     etiquetas.imprimirEtiquetaDestino();
                 if (numero(n.linha("localiza_op_said_prod_codbarra")) == 1)

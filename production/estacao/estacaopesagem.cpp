@@ -39,6 +39,7 @@ void EstacaoPesagem::confirmar(bool peloPacote)
     if (estado.modo.confirmando || estado.modo.bloqueada)
         return;
     estado.modo.confirmando = true;
+    mercado.novaConfirmacao();
     aquisicao.confirmacaoIniciada();
     struct Fim
     {

@@ -392,10 +392,21 @@ void MercadoDestino::consultarDesclassificacaoLote(qlonglong idLoteAbate, qlongl
     resultado = v.isNull() ? QString() : v.toString();
 }
 
+const QSqlRecord& MercadoDestino::reabrirVerificaDestino()
+{
+    EstadoOrdem& o = n.estado.ordem;
+    const bool confirmando = n.estado.modo.confirmando;
+    if (!(confirmando && m_destinoDaConfirmacao)) {
+        o.Q_VerificaDestino = lerVerificaDestino(n.db(), o.idOrdem());
+        m_destinoDaConfirmacao = confirmando;
+    }
+    return o.Q_VerificaDestino;
+}
+
 bool MercadoDestino::exigeDataAbateDestino()
 {
     EstadoOrdem& o = n.estado.ordem;
-    o.Q_VerificaDestino = lerVerificaDestino(n.db(), o.idOrdem());
+    reabrirVerificaDestino();
     if (numero(o.Q_Parametros, "data_abate_mercado_destino") != 1)
         return true;
     if (numero(o.Q_VerificaDestino, "ordem_exportacao") != 0)
@@ -419,8 +430,7 @@ bool MercadoDestino::validarMercadoDestino(const QString& lado)
                           : lado == QLatin1String("2") ? QStringLiteral("B")
                                                        : lado;
     const qlonglong idOrdem = e.ordem.idOrdem();
-    e.ordem.Q_VerificaDestino = lerVerificaDestino(n.db(), idOrdem);
-    const QSqlRecord destino = e.ordem.Q_VerificaDestino;
+    const QSqlRecord destino = reabrirVerificaDestino();
 
     if (!(e.formaEntrada() == feLeitor && !l.lendo_gancheira))
         reabrirLoteEntrada();

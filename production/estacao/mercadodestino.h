@@ -79,12 +79,18 @@ public:
     bool exigeDataAbateDestino();
     // Q_LoteEntrada again for the box number read (nothing when none was).
     void reabrirLoteEntrada();
+    // Q_VerificaDestino again for the order. Within one confirmation the order's demands are read
+    // once: its checks and its labels see the same demands, read a few milliseconds apart.
+    const QSqlRecord& reabrirVerificaDestino();
+    // A confirmation begins: the demands it reads are its own.
+    void novaConfirmacao() { m_destinoDaConfirmacao = false; }
 
 private:
     // Shows refusal numero and marks the station's error flags; always false.
     bool recusar(int numero, const QStringList& valores = {});
 
     Nucleo& n;
+    bool m_destinoDaConfirmacao = false;
 };
 
 } // namespace zeran

@@ -14,6 +14,7 @@ PACKAGES=(
     libgl-dev libpq-dev libcups2-dev libxlsxwriter-dev
     postgresql-15 postgresql-client-15
     xvfb xauth fonts-dejavu-core poppler-utils unzip python3
+    zint zxing-cpp-tools
 )
 
 log() { printf '==> %s\n' "$*" >&2; }

@@ -88,38 +88,51 @@ BEGIN
     ASSERT (SELECT count(*) FROM zeran_pcp.parametro_numero_etiqueta WHERE codigo_empresa = 1) = 1;
 END $$;
 
--- Label layouts: ZPL for three resolutions; the GS1-128 data carries the
--- net weight (3103), the lot and the dates, and the box number sits where
--- the barcode layout for that length says.
+-- Label layouts: ZPL for three resolutions, each with the logo and two GS1-128 symbols; the
+-- box number sits where the barcode layout for the first symbol's length says, and the layouts
+-- of the single symbol printed before stay.
 DO $$
 DECLARE
     l zeran_ven.layout_exp%ROWTYPE;
+    zpl text;
     sql text;
-    gs1 text;
+    simbolo record;
     lido text;
     p record;
+    grf text;
 BEGIN
     SELECT * INTO l FROM zeran_ven.layout_exp WHERE id_layout_exp = 2;
     ASSERT l.novo_layout = 1 AND l.ativo = 1;
-    ASSERT l.layout_etiqueta LIKE '^XA%^XZ' AND l.layout_etiqueta_300dpi LIKE '^XA%^XZ'
-       AND l.layout_etiqueta_600dpi LIKE '^XA%^XZ';
-    ASSERT l.layout_etiqueta LIKE '%^BC%D^FD<<GS1>>^FS%';
+    FOREACH zpl IN ARRAY ARRAY[l.layout_etiqueta, l.layout_etiqueta_300dpi, l.layout_etiqueta_600dpi] LOOP
+        ASSERT zpl LIKE '^XA%^XZ';
+        ASSERT zpl LIKE '%^BC%D^FD<<GS1\_CAIXA>>^FS%' AND zpl LIKE '%^BC%D^FD<<GS1\_LOTE>>^FS%', zpl;
+        ASSERT zpl LIKE '%^XGR:LOGO.GRF,%', zpl;
+    END LOOP;
     sql := replace(l.sql, ':ID_LOTE_ENTRADA', '1');
-    EXECUTE 'SELECT "GS1" FROM (' || sql || ') x' INTO gs1;
-    ASSERT gs1 = '(3103)012500(11)' || to_char(current_date, 'YYMMDD') || '(17)'
-                 || to_char(current_date + 30, 'YYMMDD') || '(21)00000001(10)L001', gs1;
-    -- what a reader returns: AIs without parentheses, a group separator after the serial
-    lido := replace(replace(gs1, '(10)', chr(29) || '10'), '(', '');
-    lido := replace(lido, ')', '');
+    EXECUTE 'SELECT "GS1_CAIXA", "GS1_LOTE" FROM (' || sql || ') x' INTO simbolo;
+    ASSERT simbolo."GS1_CAIXA" = '(01)99520001010012(3103)012500(21)00000001', simbolo."GS1_CAIXA";
+    ASSERT simbolo."GS1_LOTE" = '(11)' || to_char(current_date, 'YYMMDD') || '(17)'
+                          || to_char(current_date + 30, 'YYMMDD') || '(10)L001', simbolo."GS1_LOTE";
+    -- what a reader returns: AIs without parentheses, no separator needed
+    lido := replace(replace(simbolo."GS1_CAIXA", '(', ''), ')', '');
+    ASSERT length(lido) = 36, lido;
     SELECT i.posicao, i.qtd_digitos INTO p
       FROM zeran_pcp.parametro_codigo_barras c
       JOIN zeran_pcp.item_parametro_codigo_barras i ON i.id_parametro_codigo_barras = c.id_parametro_codigo_barras
      WHERE c.campo_chave = length(lido) AND i.coluna_relacionada = 'NUMERO_CAIXA';
     ASSERT substr(lido, p.posicao, p.qtd_digitos) = '00000001', lido;
-    ASSERT EXISTS (SELECT 1 FROM zeran_pcp.parametro_codigo_barras WHERE campo_chave = length(lido) - 1);
-    -- the layout's graphic package
-    ASSERT EXISTS (SELECT 1 FROM zeran_ven.layout_exp_grf g JOIN zeran_pcp.arquivos_grf a USING (id_pacote_grf)
-                    WHERE g.id_layout_exp = 2);
+    ASSERT (SELECT count(*) FROM zeran_pcp.parametro_codigo_barras c
+              JOIN zeran_pcp.item_parametro_codigo_barras i USING (id_parametro_codigo_barras)
+             WHERE c.campo_chave IN (42, 43) AND i.coluna_relacionada = 'NUMERO_CAIXA'
+               AND i.posicao = 29 AND i.qtd_digitos = 8) = 2;
+    -- the layout's graphic package holds the logo it recalls: a ~DG whose byte count matches its
+    -- hexadecimal rows
+    SELECT a.arquivo INTO grf
+      FROM zeran_ven.layout_exp_grf g JOIN zeran_pcp.arquivos_grf a USING (id_pacote_grf)
+     WHERE g.id_layout_exp = 2 AND a.nome_arquivo = 'LOGO.GRF';
+    ASSERT grf LIKE '~DGR:LOGO.GRF,%' AND length(grf) > 2000;
+    ASSERT split_part(substr(grf, 1, strpos(grf, E'\n') - 1), ',', 2)::int * 2
+           = length(regexp_replace(substr(grf, strpos(grf, E'\n')), '[^0-9A-F]', '', 'g'));
     -- the line entry label (old layout) has lines of fields
     ASSERT (SELECT count(*) FROM zeran_ven.layout_exp_registro r
               JOIN zeran_ven.layout_exp_campo c USING (id_layout_exp_registro)

@@ -173,6 +173,9 @@ QString montarEtiqueta(const QList<Pedaco>& pedacos)
                 til = argumento;
             else
                 delimitador = argumento;
+            // The new prefix may come right after: its character is the command's parameter.
+            atual.modelo += modelo.mid(i + 1, 3);
+            i += 3;
         }
     }
     valoresAte(modelo.size());

@@ -147,7 +147,7 @@ ON CONFLICT (id_layout_exp_registro) DO UPDATE SET id_layout_exp = excluded.id_l
 INSERT INTO zeran_ven.layout_exp_campo (id_layout_exp_campo, id_layout_exp_registro, ordem, tipo, formato,
                                         tamanho, conteudo, nome, elimina_espaco_vazio) VALUES
     (1, 1, 1, 'C', NULL, NULL, '^XA^CI27', 'INICIO', 1),
-    (2, 2, 1, 'C', NULL, NULL, '^FO20,20^A0N,36,36^FDOP ', 'ROTULO_OP', 1),
+    (2, 2, 1, 'C', NULL, NULL, '^FO20,20^A0N,36,36^FDOP ', 'ROTULO_OP', 0),
     (3, 2, 2, 'V', 'FM9999999990', 10, 'ORDEM', 'ORDEM', 1),
     (4, 2, 3, 'C', NULL, NULL, ' PECA ', 'ROTULO_PECA', 0),
     (5, 2, 4, 'V', 'FM0000', 4, 'NUMERO', 'NUMERO', 1),

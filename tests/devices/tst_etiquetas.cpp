@@ -852,11 +852,19 @@ private slots:
         QVERIFY(!QFile::exists(armadilha.filePath("alvo")));
     }
 
-    // The demo's old layout composes and prints with the line entry label's parameter.
+    // The demo's old layout prints a weighing with the line entry label's parameter, under
+    // both rule sets, in the code page its ^CI27 names.
     void layoutDemo()
     {
         if (!f->ok())
             return;
+        exec("INSERT INTO zeran_pec.pesagem_desossa (id_pesagem_desossa, numero, peso, "
+             "id_ordem_producao, sequencial_produto, data_movimento) "
+             "VALUES (900001, 5, 12.345, 1, 1, '2026-12-15 10:20')");
+        const QString produto =
+            scalar("SELECT concat(codigo_produto, ' - ', descricao) FROM zeran_ven.produto "
+                   "WHERE sequencial_produto = 1")
+                .toString();
         QList<layoutantigo::CampoLayout> cs = layoutantigo::lerCampos(f->session(), 1);
         const QString sql =
             scalar("SELECT sql FROM zeran_ven.layout_exp WHERE id_layout_exp = 1").toString();
@@ -865,8 +873,15 @@ private slots:
             const layoutantigo::Resultado r = layoutantigo::executar(
                 f->session(), regras, sql, cs, [](Query& q) { q.bind("ID_ORDEM_PRODUCAO", 1); });
             QVERIFY(!r.unicode);
-            if (!r.registros.isEmpty())
-                QVERIFY(layoutantigo::textoEtiqueta(r).startsWith("^XA^CI27\r\n"));
+            const QByteArray bytes =
+                etiquetaproducao::paraWindows1252(layoutantigo::textoEtiqueta(r));
+            QVERIFY2(bytes.startsWith("^XA^CI27\r\n"), bytes.constData());
+            const QStringList campos = zplsim::textosZpl(bytes);
+            QCOMPARE(campos.size(), 4);
+            QCOMPARE(campos[0].simplified(), "OP 1 PECA 0005");
+            QCOMPARE(campos[1].simplified(), produto.simplified());
+            QCOMPARE(campos[2], "PESO: 12,345 kg");
+            QCOMPARE(campos[3], "15/12/2026 10:20");
         }
     }
 };

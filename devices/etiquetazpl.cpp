@@ -30,10 +30,10 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcEtiquetaZpl, "zeran.etiquetas")
 
-QString tr(const char* texto)
+struct Texto
 {
-    return QCoreApplication::translate("zeran::etiquetazpl", texto);
-}
+    Q_DECLARE_TR_FUNCTIONS(zeran::etiquetazpl)
+};
 
 template <typename T> QVariant nuloDe()
 {
@@ -155,11 +155,12 @@ bool TParametrosEtiquetaList::imprimirEtiquetaZPL(const QSqlDatabase& db, const 
     Query layout(db, sql::layout);
     layout.bind(QStringLiteral("ID_LAYOUT_EXP"), idLayout).exec();
     if (!layout.next())
-        throw Error(tr("Layout Etiqueta (%1) não localizado. Por favor verifique.").arg(id));
+        throw Error(Texto::tr("Layout Etiqueta (%1) não localizado. Por favor verifique.").arg(id));
     const QString sqlLayout = layout.value(0).toString();
     if (sqlLayout.trimmed().isEmpty())
         throw Error(
-            tr("O campo Comando SQL do Layout Etiqueta (%1) está vazio. Por favor verifique.")
+            Texto::tr(
+                "O campo Comando SQL do Layout Etiqueta (%1) está vazio. Por favor verifique.")
                 .arg(id));
     QString modelo;
     if (res == u"1" || res == u"2" || res == u"3") {
@@ -176,7 +177,7 @@ bool TParametrosEtiquetaList::imprimirEtiquetaZPL(const QSqlDatabase& db, const 
                 QT_TRANSLATE_NOOP("zeran::etiquetazpl", "O campo Código ZPL 600 dpi do Layout "
                                                         "Etiqueta (%1) está vazio. Por favor "
                                                         "verifique.")};
-            throw Error(tr(textos[coluna - 1]).arg(id));
+            throw Error(Texto::tr(textos[coluna - 1]).arg(id));
         }
     } else {
         // A plant may leave a station's resolution empty to switch its printing off.
@@ -190,8 +191,8 @@ bool TParametrosEtiquetaList::imprimirEtiquetaZPL(const QSqlDatabase& db, const 
     const ParsedStatement analisado = parseStatement(comando);
     for (const QString& nome : analisado.params) {
         if (!GetParam(nome))
-            throw Error(tr("Parâmetro (%1) informado no SQL do Layout de Etiqueta (%2) não "
-                           "previsto na Rotina de Impressão")
+            throw Error(Texto::tr("Parâmetro (%1) informado no SQL do Layout de Etiqueta (%2) não "
+                                  "previsto na Rotina de Impressão")
                             .arg(nome, id));
     }
     Query dados(db, comando);
@@ -199,8 +200,9 @@ bool TParametrosEtiquetaList::imprimirEtiquetaZPL(const QSqlDatabase& db, const 
         const TParametrosEtiqueta& p = *GetParam(nome);
         const std::optional<QVariant> valor = converterParametro(p.valor, p.tipoDados);
         if (!valor)
-            throw Error(tr("Atenção Problemas no parâmetro %1 com valor %2 e tipo de dados %3")
-                            .arg(p.nome, displayText(p.valor), QString::number(int(p.tipoDados))));
+            throw Error(
+                Texto::tr("Atenção Problemas no parâmetro %1 com valor %2 e tipo de dados %3")
+                    .arg(p.nome, displayText(p.valor), QString::number(int(p.tipoDados))));
         dados.bind(nome, *valor, Query::KeepEmpty);
     }
     dados.exec();

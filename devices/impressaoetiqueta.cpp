@@ -41,10 +41,10 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcImpressao, "zeran.etiquetas")
 
-QString tr(const char* texto)
+struct Texto
 {
-    return QCoreApplication::translate("zeran::etiquetaproducao", texto);
-}
+    Q_DECLARE_TR_FUNCTIONS(zeran::etiquetaproducao)
+};
 
 QString textoId(double id)
 {
@@ -175,7 +175,8 @@ bool ImpressaoEtiqueta::imprimirEtiqueta(bool secundaria)
     q.bind(QStringLiteral("ID_LAYOUT"), id).exec();
     if (!q.next()) {
         m_contexto.mostrarMensagem(
-            tr("Verifique a existência do Layout Informado(%1)!").arg(textoId(id)), 20, true);
+            Texto::tr("Verifique a existência do Layout Informado(%1)!").arg(textoId(id)), 20,
+            true);
         throw AbortSilently();
     }
     const QString descricao = q.value(1).toString();
@@ -207,8 +208,8 @@ bool ImpressaoEtiqueta::imprimirAntigo(double idLayout, const QString& descricao
     const QString id = textoId(idLayout);
     if (ativo == 0) {
         m_contexto.mostrarMensagem(
-            tr("O Layout Informado(%1) encontra-se inativo! Por favor, verifique!").arg(id), 20,
-            true);
+            Texto::tr("O Layout Informado(%1) encontra-se inativo! Por favor, verifique!").arg(id),
+            20, true);
         throw AbortSilently();
     }
     const QSqlDatabase db = m_contexto.baseDados();
@@ -248,13 +249,14 @@ bool ImpressaoEtiqueta::imprimirAntigo(double idLayout, const QString& descricao
             layoutantigo::executar(db, layoutantigo::Regras::GeradorEtiqueta, sqlDados,
                                    layoutantigo::lerCampos(db, idLayout), vincular);
         if (resultado.registros.isEmpty()) {
-            QString mensagem = tr("Etiqueta não impressa, faça a pesagem novamente.Layout (%1) ! "
-                                  "Parametros: ")
-                                   .arg(id);
+            QString mensagem =
+                Texto::tr("Etiqueta não impressa, faça a pesagem novamente.Layout (%1) ! "
+                          "Parametros: ")
+                    .arg(id);
             for (int i = 0; i < lista.Count(); ++i)
                 mensagem += lista.Get(i).nome + QStringLiteral(" = ") +
                             displayText(lista.Get(i).valor) + u'\r';
-            mensagem += tr("Total parametros: ") + QString::number(lista.Count());
+            mensagem += Texto::tr("Total parametros: ") + QString::number(lista.Count());
             m_contexto.mostrarMensagem(mensagem, 20, true);
             motivo = QStringLiteral("02-") + mensagem;
         } else if (resultado.unicode) {
@@ -287,13 +289,14 @@ bool ImpressaoEtiqueta::imprimirAntigo(double idLayout, const QString& descricao
                     ? m_enviarArquivoSpooler(arquivo, QString(), mensageiro) != 0
                     : m_enviarArquivoPorta(arquivo, m_etiqueta.portaImpressora, mensageiro);
             if (falhou)
-                motivo = tr("04-Falha na impressão");
+                motivo = Texto::tr("04-Falha na impressão");
             impressa = !falhou;
         }
     } catch (const Error& erro) {
-        const QString mensagem = tr("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão "
-                                    "!\r%1 - %2!\r\r%3")
-                                     .arg(id, descricao, erro.message());
+        const QString mensagem =
+            Texto::tr("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão "
+                      "!\r%1 - %2!\r\r%3")
+                .arg(id, descricao, erro.message());
         m_contexto.mostrarMensagem(mensagem, 9, true);
         motivo = QStringLiteral("03-") + mensagem;
         impressa = false;
@@ -321,13 +324,13 @@ QString pastaArquivosEtiqueta()
                       QString::number(::getuid()));
     const QByteArray caminho = QFile::encodeName(pasta);
     if (::mkdir(caminho.constData(), 0700) != 0 && errno != EEXIST)
-        throw Error(tr("Não foi possível criar a pasta %1: %2")
+        throw Error(Texto::tr("Não foi possível criar a pasta %1: %2")
                         .arg(pasta, QString::fromLocal8Bit(std::strerror(errno))));
     struct stat st = {};
     if (::lstat(caminho.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
-        throw Error(tr("A pasta %1 não é uma pasta própria do usuário.").arg(pasta));
+        throw Error(Texto::tr("A pasta %1 não é uma pasta própria do usuário.").arg(pasta));
     if ((st.st_mode & 077) != 0 && ::chmod(caminho.constData(), 0700) != 0)
-        throw Error(tr("A pasta %1 não é uma pasta própria do usuário.").arg(pasta));
+        throw Error(Texto::tr("A pasta %1 não é uma pasta própria do usuário.").arg(pasta));
     return pasta;
 }
 
@@ -342,11 +345,12 @@ ArquivoEtiqueta criarArquivoEtiqueta(const QString& pasta, const QString& numero
         if (fd >= 0)
             return {nome, fd};
         if (errno != EEXIST)
-            throw Error(tr("Não foi possível criar o arquivo de impressão %1: %2")
+            throw Error(Texto::tr("Não foi possível criar o arquivo de impressão %1: %2")
                             .arg(nome, QString::fromLocal8Bit(std::strerror(errno))));
         if (++colisoes > 10)
             throw Error(
-                tr("Não foi possível criar o arquivo de impressão %1: nomes esgotados.").arg(base));
+                Texto::tr("Não foi possível criar o arquivo de impressão %1: nomes esgotados.")
+                    .arg(base));
         nome = base + relogio().toString(QStringLiteral("ddMMyy_HH_mm_ss"));
     }
 }

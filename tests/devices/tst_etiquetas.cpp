@@ -571,6 +571,10 @@ private slots:
             << "SELECT 'AB12XY'::text AS lote"
             << "SELECT RPAD('LOTE', 6) AS X1, RPAD(\"lote\", 4) AS X1   FROM ("
             << "LOTE  AB12\r\n";
+        QTest::newRow("fractional width truncated")
+            << pesagem << QList<Campo>{{1, "C", "ABCDEFGH", {}, 3.9, 0, 1}} << "SELECT 1 AS n"
+            << "SELECT RPAD('ABCDEFGH', 3) AS X1"
+            << "ABC\r\n";
         QTest::newRow("X1, X1_1, X2, X2_1")
             << gerador << QList<Campo>{{1, "V", "P"}, {1, "C", "-"}, {2, "V", "Q"}, {2, "C", "+"}}
             << "SELECT p, q FROM (VALUES ('a', 'b', 1), ('c', 'd', 2)) t(p, q, n) ORDER BY n"

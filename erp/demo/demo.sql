@@ -123,6 +123,7 @@ ON CONFLICT (id_layout_exp) DO UPDATE SET descricao = excluded.descricao, tipo =
     layout_etiqueta_600dpi = excluded.layout_etiqueta_600dpi;
 
 -- Line entry label printed after a weighing (old layout: lines of fields).
+-- Old layouts reach the printer in windows-1252, the code page ^CI27 names.
 INSERT INTO zeran_ven.layout_exp (id_layout_exp, descricao, tipo, sql, ativo, novo_layout)
 VALUES (1, 'ETIQUETA ENTRADA DESOSSA', 'Z',
 $sql$SELECT pd.id_ordem_producao AS "ORDEM",

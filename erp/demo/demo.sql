@@ -139,6 +139,7 @@ ON CONFLICT (id_layout_exp) DO UPDATE SET descricao = excluded.descricao, tipo =
     layout_etiqueta_600dpi = excluded.layout_etiqueta_600dpi;
 
 -- Line entry label printed after a weighing (old layout: lines of fields).
+-- Old layouts reach the printer in windows-1252, the code page ^CI27 names.
 INSERT INTO zeran_ven.layout_exp (id_layout_exp, descricao, tipo, sql, ativo, novo_layout)
 VALUES (1, 'ETIQUETA ENTRADA DESOSSA', 'Z',
 $sql$SELECT pd.id_ordem_producao AS "ORDEM",
@@ -162,11 +163,11 @@ ON CONFLICT (id_layout_exp_registro) DO UPDATE SET id_layout_exp = excluded.id_l
 
 INSERT INTO zeran_ven.layout_exp_campo (id_layout_exp_campo, id_layout_exp_registro, ordem, tipo, formato,
                                         tamanho, conteudo, nome, elimina_espaco_vazio) VALUES
-    (1, 1, 1, 'C', NULL, NULL, '^XA^CI28', 'INICIO', 1),
-    (2, 2, 1, 'C', NULL, NULL, '^FO20,20^A0N,36,36^FDOP ', 'ROTULO_OP', 1),
-    (3, 2, 2, 'V', NULL, 10, 'ORDEM', 'ORDEM', 1),
+    (1, 1, 1, 'C', NULL, NULL, '^XA^CI27', 'INICIO', 1),
+    (2, 2, 1, 'C', NULL, NULL, '^FO20,20^A0N,36,36^FDOP ', 'ROTULO_OP', 0),
+    (3, 2, 2, 'V', 'FM9999999990', 10, 'ORDEM', 'ORDEM', 1),
     (4, 2, 3, 'C', NULL, NULL, ' PECA ', 'ROTULO_PECA', 0),
-    (5, 2, 4, 'V', '0000', 4, 'NUMERO', 'NUMERO', 1),
+    (5, 2, 4, 'V', 'FM0000', 4, 'NUMERO', 'NUMERO', 1),
     (6, 2, 5, 'C', NULL, NULL, '^FS', 'FIM_OP', 1),
     (7, 3, 1, 'C', NULL, NULL, '^FO20,70^A0N,30,30^FD', 'ROTULO_PRODUTO', 1),
     (8, 3, 2, 'V', NULL, 8, 'CODIGO', 'CODIGO', 1),

@@ -261,8 +261,12 @@ void SubstituiTextoSQL(QString& sql, const QString& marker, const QString& repla
 
 void RegistraUtilizacaoLayout(const QString& databaseName, double idLayoutExp)
 {
-    Query(database(databaseName),
-          QStringLiteral("SELECT pkg_layout_exp.setar_data_utilizacao(:id_layout_exp)"))
+    RegistraUtilizacaoLayout(database(databaseName), idLayoutExp);
+}
+
+void RegistraUtilizacaoLayout(const QSqlDatabase& db, double idLayoutExp)
+{
+    Query(db, QStringLiteral("SELECT pkg_layout_exp.setar_data_utilizacao(:id_layout_exp)"))
         .bind(QStringLiteral("id_layout_exp"), idLayoutExp)
         .exec();
 }

@@ -46,6 +46,8 @@ QString SubstituiTexto(const QString& text, const QString& search, const QString
 void SubstituiTextoSQL(QString& sql, const QString& marker, const QString& replacement);
 
 void RegistraUtilizacaoLayout(const QString& databaseName, double idLayoutExp);
+// The same on a session the caller holds (a worker's own, for one).
+void RegistraUtilizacaoLayout(const QSqlDatabase& db, double idLayoutExp);
 
 // Pairs of hexadecimal digits are bytes of UTF-16LE text; an odd last byte is ignored.
 QString HexParaTexto(const QString& hex);

@@ -96,6 +96,7 @@ BEGIN
         'pkg_item_pedido_lote.atualiza_item_pedido(numeric)',
         'pkg_item_recepcao_produto.gera_numero_caixa(numeric)',
         'pkg_layout_exp.setar_data_utilizacao(numeric)',
+        'zeran.to_char_nls(numeric, text, text)', 'zeran.to_char_nls(double precision, text, text)',
         'pkg_rpl.enable_replication_mode()', 'pkg_rpl.disable_replication_mode()']
     LOOP
         ASSERT has_function_privilege(f, 'EXECUTE'), 'not executable: ' || f;

@@ -144,3 +144,28 @@ BEGIN
     DELETE FROM zeran_fis.inconsistencia_contabilizacao;
     ASSERT NOT EXISTS (SELECT 1 FROM zeran_fis.inconsistencia_contabilizacao);
 END $$;
+
+-- TO_CHAR with NLS characters as old label layouts call it: D and G print the
+-- given characters whatever the server's lc_numeric, literal '.' and ',' stay.
+SET lc_numeric = 'C';
+DO $$
+DECLARE
+    r record;
+    nls text := 'NLS_NUMERIC_CHARACTERS='',.''';
+BEGIN
+    FOR r IN SELECT * FROM (VALUES
+            (1234.5::numeric, 'FM9G990D000', nls, '1.234,500'),
+            (1234.5, 'FM9990.00', nls, '1234.50'),
+            (1234.5, 'FM9,990.00', nls, '1,234.50'),
+            (-0.25, 'FM0D00', ',.', '-0,25'),
+            (12, 'FM0000', nls, '0012'),
+            (3.5, '"peso "FM0D0', nls, 'peso 3,5'),
+            (7, 'FM0D0', NULL, '7.0'),
+            (NULL, 'FM0D0', nls, NULL)) v(valor, mascara, nls_, esperado)
+    LOOP
+        ASSERT zeran.to_char_nls(r.valor, r.mascara, r.nls_) IS NOT DISTINCT FROM r.esperado,
+               format('%s %s: %s', r.valor, r.mascara, zeran.to_char_nls(r.valor, r.mascara, r.nls_));
+    END LOOP;
+    -- a float column needs no cast
+    ASSERT zeran.to_char_nls(2.5::double precision, 'FM0D00', nls) = '2,50';
+END $$;

@@ -368,7 +368,8 @@ quint64 CanalImpressora::enviar(Envio envio, QObject* contexto,
                     Qt::QueuedConnection);
         }
         // The channel outlives its workers (parar joins them before it goes).
-        QMetaObject::invokeMethod(this, [this, r] { emit concluido(r); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, r] { emit concluido(r); }, Qt::QueuedConnection);
     });
     return id;
 }
@@ -382,7 +383,8 @@ ResultadoEnvio CanalImpressora::enviarAguardando(Envio envio)
     std::future<ResultadoEnvio> futuro = promessa->get_future();
     const qint64 limite = d->despachar(id, std::move(envio), [this, promessa](ResultadoEnvio r) {
         promessa->set_value(r);
-        QMetaObject::invokeMethod(this, [this, r] { emit concluido(r); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, r] { emit concluido(r); }, Qt::QueuedConnection);
     });
     if (futuro.wait_for(std::chrono::milliseconds(limite + 1000)) == std::future_status::ready)
         return futuro.get();

@@ -24,8 +24,7 @@ struct Texto
     Q_DECLARE_TR_FUNCTIONS(ImpressoraPorta)
 };
 
-const QString arquivoExtensaoPadrao =
-    QStringLiteral("/etc/zeran-producao/dispositivos-impressora");
+const QString arquivoExtensaoPadrao = QStringLiteral("/etc/zeran-producao/dispositivos-impressora");
 
 QString erroSistema()
 {
@@ -72,8 +71,7 @@ bool extensaoConfiavel(const QString& arquivo)
     return true;
 }
 
-ResolucaoPorta dispositivo(const QString& porta, const QString& caminho,
-                           const RegrasPorta& regras)
+ResolucaoPorta dispositivo(const QString& porta, const QString& caminho, const RegrasPorta& regras)
 {
     const QByteArray nome = QFile::encodeName(caminho);
     char real[PATH_MAX];
@@ -88,8 +86,9 @@ ResolucaoPorta dispositivo(const QString& porta, const QString& caminho,
         }
     }
     if (!permitido)
-        return recusa(porta, QStringLiteral("%1 (%2) is not an allowed printer device")
-                                 .arg(caminho, caminhoReal));
+        return recusa(
+            porta,
+            QStringLiteral("%1 (%2) is not an allowed printer device").arg(caminho, caminhoReal));
     struct stat info
     {};
     if (::stat(real, &info) != 0)
@@ -127,7 +126,8 @@ ResolucaoPorta tcp(const QString& porta, const QString& resto)
             numero = QStringLiteral("9100");
         }
     }
-    if (host.isEmpty() || host.contains(u'/') || host.contains(QRegularExpression(QStringLiteral("\\s"))))
+    if (host.isEmpty() || host.contains(u'/') ||
+        host.contains(QRegularExpression(QStringLiteral("\\s"))))
         return recusa(porta, QStringLiteral("no host"));
     static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,5}$"));
     if (!digitos.match(numero).hasMatch())

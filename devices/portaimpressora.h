@@ -39,7 +39,7 @@ struct Destino
     QString fragmento; // Spooler: compared upper-cased
     QString host;      // Tcp
     quint16 portaTcp = 9100;
-    QString caminho;   // Dispositivo: the real path
+    QString caminho; // Dispositivo: the real path
 
     // One worker thread serves each key.
     QString chave() const;

@@ -133,10 +133,14 @@ Escrita escrever(int fd, const char* dados, qint64 tamanho, const QDeadlineTimer
 QString textoEscrita(const Escrita& e, qint64 tamanho, qint64 prazoMs)
 {
     if (e.expirou)
-        return QStringLiteral("%1 of %2 bytes written in %3 ms").arg(e.escritos).arg(tamanho).arg(
-            prazoMs);
-    return QStringLiteral("%1 after %2 of %3 bytes").arg(erroSistema(e.erro)).arg(e.escritos).arg(
-        tamanho);
+        return QStringLiteral("%1 of %2 bytes written in %3 ms")
+            .arg(e.escritos)
+            .arg(tamanho)
+            .arg(prazoMs);
+    return QStringLiteral("%1 after %2 of %3 bytes")
+        .arg(erroSistema(e.erro))
+        .arg(e.escritos)
+        .arg(tamanho);
 }
 
 // --------------------------------------------------------------------------------------- TCP
@@ -291,10 +295,10 @@ ResultadoEnvio enviarTcp(const Destino& d, const QByteArray& dados, const Tempos
             continue;
         if (n < 0) {
             const int erro = errno;
-            return falhou(FaseEnvio::Confirmacao,
-                          QStringLiteral("%1 before the printer confirmed the job")
-                              .arg(erroSistema(erro)),
-                          erro);
+            return falhou(
+                FaseEnvio::Confirmacao,
+                QStringLiteral("%1 before the printer confirmed the job").arg(erroSistema(erro)),
+                erro);
         }
         if (n == 0) {
             if (perguntar && resposta.isEmpty()) {
@@ -441,8 +445,8 @@ ResultadoEnvio enviarDispositivo(const Destino& d, const QByteArray& dados,
         ::open(caminho.constData(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) {
         const int erro = errno;
-        return falhou(FaseEnvio::Abertura, QStringLiteral("%1: %2").arg(d.caminho, erroSistema(erro)),
-                      erro);
+        return falhou(FaseEnvio::Abertura,
+                      QStringLiteral("%1: %2").arg(d.caminho, erroSistema(erro)), erro);
     }
     struct stat info
     {};
@@ -543,8 +547,8 @@ ResultadoEnvio enviarCups(const Destino& d, const Envio& envio, const TemposImpr
     }
     if (!destino) {
         const QByteArray fila = d.fila.toUtf8();
-        destino = cupsGetDest(d.fila.isEmpty() ? nullptr : fila.constData(), nullptr,
-                              c.quantidade, c.destinos);
+        destino = cupsGetDest(d.fila.isEmpty() ? nullptr : fila.constData(), nullptr, c.quantidade,
+                              c.destinos);
     }
     if (!destino)
         return falhou(FaseEnvio::Abertura,

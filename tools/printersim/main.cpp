@@ -247,9 +247,10 @@ int main(int argc, char** argv)
                 return;
             }
             static const QString modes[] = {
-                QStringLiteral("n:normal"), QStringLiteral("r:refuse"),
-                QStringLiteral("d:discard"), QStringLiteral("x:drop"), QStringLiteral("h:hang"),
-                QStringLiteral("s:silent"), QStringLiteral("k:keep-open")};
+                QStringLiteral("n:normal"),   QStringLiteral("r:refuse"),
+                QStringLiteral("d:discard"),  QStringLiteral("x:drop"),
+                QStringLiteral("h:hang"),     QStringLiteral("s:silent"),
+                QStringLiteral("k:keep-open")};
             for (const QString& entry : modes) {
                 if (entry[0] == QLatin1Char(c)) {
                     sim.command(QStringLiteral("mode ") + entry.mid(2));

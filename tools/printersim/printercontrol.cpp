@@ -132,7 +132,7 @@ void PrinterControl::readLines(QLocalSocket* socket)
 }
 
 bool PrinterControl::send(const QString& path, const QStringList& lines, QStringList* answers,
-                        QString* error, int timeoutMilliseconds)
+                          QString* error, int timeoutMilliseconds)
 {
     QLocalSocket socket;
     socket.connectToServer(QFileInfo(path).absoluteFilePath());

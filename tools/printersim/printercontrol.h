@@ -1,8 +1,9 @@
 #pragma once
 // The printer simulator's control channel: a local socket that takes one command a line (those
-// of PrinterSimulator::command: "mode hang", "paper-out on", "drop-after 100", "after 3 refuse"…) and answers each with one line, "ok" or "error: <reason>". It is for the owner
-// only: the socket is created 0600 in a folder that must be 0700 and the owner's, and a path that
-// is someone else's, or not a socket, is never replaced.
+// of PrinterSimulator::command: "mode hang", "paper-out on", "drop-after 100", "after 3 refuse"…)
+// and answers each with one line, "ok" or "error: <reason>". It is for the owner only: the socket
+// is created 0600 in a folder that must be 0700 and the owner's, and a path that is someone else's,
+// or not a socket, is never replaced.
 
 #include <QObject>
 #include <QString>

@@ -102,8 +102,8 @@ bool PrinterSimulator::setOutputFolder(const QString& folder, QString* error)
     const QString full = QDir(folder).absolutePath();
     if (!QDir().mkpath(full))
         return fail(error, QStringLiteral("cannot create %1").arg(full));
-    QFile::setPermissions(full, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                    QFileDevice::ExeOwner);
+    QFile::setPermissions(full,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     m_folder = full;
     return true;
 }
@@ -342,13 +342,10 @@ void PrinterSimulator::store(const QByteArray& bytes)
     job.labels = splitLabels(bytes);
     if (!m_folder.isEmpty()) {
         const QString stamp = job.time.toString(Qt::ISODateWithMs);
-        const QString base = QStringLiteral("%1/job-%2").arg(m_folder).arg(job.number, 6, 10,
-                                                                           QLatin1Char('0'));
-        QByteArray index = QStringLiteral("%1\t%2\t0\t%3\n")
-                               .arg(stamp)
-                               .arg(job.number)
-                               .arg(bytes.size())
-                               .toUtf8();
+        const QString base =
+            QStringLiteral("%1/job-%2").arg(m_folder).arg(job.number, 6, 10, QLatin1Char('0'));
+        QByteArray index =
+            QStringLiteral("%1\t%2\t0\t%3\n").arg(stamp).arg(job.number).arg(bytes.size()).toUtf8();
         bool ok = writeFile(base + QStringLiteral(".prn"), bytes);
         for (qsizetype i = 0; i < job.labels.size(); ++i) {
             ok = writeFile(base + QStringLiteral("-%1.zpl").arg(i + 1, 3, 10, QLatin1Char('0')),
@@ -415,8 +412,7 @@ bool PrinterSimulator::command(const QString& line, QString* error)
         const QString v = w[1].toLower();
         if (v != QLatin1String("on") && v != QLatin1String("off"))
             return fail(error, verb + QStringLiteral(" takes on or off"));
-        bool* target[] = {&m_flags.paperOut, &m_flags.pause, &m_flags.headOpen,
-                          &m_flags.ribbonOut};
+        bool* target[] = {&m_flags.paperOut, &m_flags.pause, &m_flags.headOpen, &m_flags.ribbonOut};
         *target[flag] = v == QLatin1String("on");
         emit log(verb + u' ' + v);
         return true;

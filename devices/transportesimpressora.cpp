@@ -531,10 +531,11 @@ ResultadoEnvio enviarCups(const Destino& d, const Envio& envio, const TemposImpr
     c.http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                           t.conexaoMs, &cancelar);
     if (!c.http)
-        return falhou(FaseEnvio::Abertura,
-                      QStringLiteral("no spooler at %1: %2")
-                          .arg(QString::fromUtf8(cupsServer()), erroSistema(errno)),
-                      int(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE));
+        return falhou(
+            FaseEnvio::Abertura,
+            QStringLiteral("no spooler at %1: %2")
+                .arg(QString::fromUtf8(cupsServer()), QString::fromUtf8(cupsLastErrorString())),
+            int(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE));
     httpSetTimeout(c.http, std::max(1, t.spoolerMs) / 1000.0, abortarAoExpirar, nullptr);
 
     c.quantidade = cupsGetDests2(c.http, &c.destinos);

@@ -262,17 +262,17 @@ private slots:
         delete efemero;
 
         bool laco = false;
-        QTimer::singleShot(20, [&] { laco = true; });
+        QTimer::singleShot(20, [&] { laco = !travadoResultado.has_value(); });
         e.porta = porta(*livre);
         CanalImpressora::instancia().enviar(e, &contexto,
                                             [&](const ResultadoEnvio& r) { livreResultado = r; });
         QTRY_VERIFY(livreResultado.has_value());
-        QVERIFY(laco);
         QVERIFY(livreResultado->enviado());
         QVERIFY(!travadoResultado);
 
         QTRY_VERIFY_WITH_TIMEOUT(travadoResultado.has_value(), statusMs + 3000);
         QCOMPARE(int(travadoResultado->estado), int(EstadoEnvio::Incerto));
+        QVERIFY(laco);
         QTRY_VERIFY_WITH_TIMEOUT(std::any_of(sinal.cbegin(), sinal.cend(),
                                              [&](const QList<QVariant>& a) {
                                                  return a[0].value<ResultadoEnvio>().id ==

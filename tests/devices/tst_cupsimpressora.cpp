@@ -13,7 +13,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <csignal>
 #include <memory>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 using namespace zeran;
@@ -128,6 +130,8 @@ class TestCupsImpressora : public QObject
                                         "allow,deny\nAllow all\n</Location>\n<Policy default>\n"
                                         "<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n");
         m_cupsd.setProcessChannelMode(QProcess::MergedChannels);
+        // A test that dies takes its scheduler along.
+        m_cupsd.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_cupsd.start(cupsd, {"-f", "-c", d + "/cupsd.conf", "-s", d + "/cups-files.conf"});
         if (!m_cupsd.waitForStarted(5000))
             return "cupsd did not start: " + m_cupsd.errorString();

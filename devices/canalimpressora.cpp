@@ -6,7 +6,6 @@
 #include "devices/transportesimpressora.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QThread>
 #include <atomic>
 #include <condition_variable>
@@ -97,9 +96,8 @@ qint64 limiteDe(const Envio& e, const Destino& d, const TemposImpressora& t)
 class Trabalhador
 {
 public:
-    explicit Trabalhador(QString chave)
-        : m_chave(std::move(chave))
-        , m_thread([this] { executar(); })
+    Trabalhador()
+        : m_thread([this] { executar(); })
     {}
 
     ~Trabalhador() { parar(); }
@@ -199,7 +197,6 @@ private:
         }
     }
 
-    QString m_chave;
     std::mutex m_m;
     std::condition_variable m_cv;
     std::deque<Trabalho> m_fila;
@@ -286,7 +283,7 @@ struct CanalImpressora::Impl
         }
         std::unique_ptr<Trabalhador>& w = trabalhadores[destino.chave()];
         if (!w)
-            w = std::make_unique<Trabalhador>(destino.chave());
+            w = std::make_unique<Trabalhador>();
         return w->enfileirar(std::move(t));
     }
 };
@@ -353,7 +350,6 @@ quint64 CanalImpressora::enviar(Envio envio, QObject* contexto,
         std::lock_guard trava(entrega->m);
         entrega->alvo = nullptr;
     });
-    QPointer<CanalImpressora> canal(this);
     d->despachar(id, std::move(envio), [this, entrega](ResultadoEnvio r) {
         {
             std::lock_guard trava(entrega->m);
@@ -377,8 +373,10 @@ quint64 CanalImpressora::enviar(Envio envio, QObject* contexto,
 ResultadoEnvio CanalImpressora::enviarAguardando(Envio envio)
 {
     const quint64 id = d->proximo++;
-    const QString porta = envio.porta;
-    const Envio copia = envio;
+    // What the message of a result that never came needs, without a copy of the bytes.
+    Envio copia;
+    copia.porta = envio.porta;
+    copia.arquivoSpooler = envio.arquivoSpooler;
     auto promessa = std::make_shared<std::promise<ResultadoEnvio>>();
     std::future<ResultadoEnvio> futuro = promessa->get_future();
     const qint64 limite = d->despachar(id, std::move(envio), [this, promessa](ResultadoEnvio r) {

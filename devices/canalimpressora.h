@@ -104,7 +104,9 @@ public:
     static CanalImpressora& instancia();
 
     // Returns at once with the job's id. concluido runs in contexto's thread, queued, unless
-    // contexto is gone by then; the signal concluido is emitted as well.
+    // contexto is gone by then; the signal concluido is emitted as well, queued to the channel's
+    // thread, for every job (those of enviarAguardando included: a window that shows the
+    // printers' warnings listens there).
     virtual quint64 enviar(Envio envio, QObject* contexto = nullptr,
                            std::function<void(const ResultadoEnvio&)> concluido = {});
     // For callers on a worker thread: waits for the job's end, at most its timeout.

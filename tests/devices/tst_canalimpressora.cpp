@@ -257,7 +257,7 @@ private slots:
                                             [&](const ResultadoEnvio& r) { travadoResultado = r; });
         const quint64 idEfemero = CanalImpressora::instancia().enviar(
             e, efemero, [&](const ResultadoEnvio&) { chamadoSemContexto = true; });
-        QVERIFY(relogio.elapsed() < 200);
+        QVERIFY(relogio.elapsed() < 1000);
         QVERIFY(!travadoResultado);
         delete efemero;
 

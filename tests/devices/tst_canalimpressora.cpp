@@ -100,6 +100,7 @@ private slots:
         ajustar("impressora_conexao_ms", 2000);
         ajustar("impressora_escrita_ms", 2000);
         ajustar("impressora_status_ms", statusMs);
+        ajustar("impressora_escrita_64k_ms", 1);
     }
 
     void cleanupTestCase() { CanalImpressora::encerrar(); }
@@ -193,6 +194,26 @@ private slots:
             QVERIFY2(ms < statusMs, qPrintable(QString::number(ms)));
         QTest::qWait(50);
         QCOMPARE(sim->jobCount(), guardados);
+    }
+
+    // A printer that stops reading holds a big job no longer than the write's bound, and the
+    // job fails: not every byte left.
+    void escritaLimitada()
+    {
+        auto sim = novoSimulador(PrinterSimulator::Mode::Hang);
+        QVERIFY(sim);
+        Envio e;
+        e.porta = porta(*sim);
+        e.dados = QByteArray(32 * 1024 * 1024, 'g');
+        const int limite = TemposImpressora::lerAjustes().escritaPara(e.dados.size());
+        QElapsedTimer relogio;
+        relogio.start();
+        const ResultadoEnvio r = enviarEsperar(e);
+        const qint64 ms = relogio.elapsed();
+        QCOMPARE(int(r.estado), int(EstadoEnvio::Falhou));
+        QCOMPARE(int(r.fase), int(FaseEnvio::Escrita));
+        QVERIFY2(r.causa.contains("bytes written in"), qPrintable(r.causa));
+        QVERIFY2(ms >= limite - 100 && ms < limite + 3000, qPrintable(QString::number(ms)));
     }
 
     // A printer that closes without answering is not asked again: its next job carries no query.

@@ -4,6 +4,7 @@
 // for the channel's result, at most the job's timeout, so they belong on a worker thread or
 // where that wait is acceptable; the UI hands over through CanalImpressora::enviar instead.
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -19,11 +20,17 @@ void enviarImpressora(const QString& texto, const QString& porta, bool unicode);
 // A raw job to the first spooler destination whose name contains fragmento (upper-cased), else
 // the default destination. Raises like enviarImpressora.
 void imprimirSpoolerGenerico(const QString& fragmento, const QString& texto, const QString& porta);
-// The file's lines joined without separators plus one CRLF, windows-1252. True when sending
-// FAILED; the messages go through mensageiro.
+// The file's lines joined without separators plus one CRLF, windows-1252 (the file is read as
+// windows-1252 too). True when sending FAILED; the messages go through mensageiro (a missing file
+// fails without one).
 bool enviarArquivoPorta(const QString& arquivo, const QString& porta, const Mensageiro& mensageiro);
 // The file through the spooler (empty impressora = the default destination): 0, or the error code.
 int enviarArquivoSpooler(const QString& arquivo, const QString& impressora,
                          const Mensageiro& mensageiro);
+
+// The code page the old layouts were designed for. A character it lacks becomes '?', as the
+// platform wrote it (not the SUB byte 0x1A of an ICU conversion).
+QByteArray paraWindows1252(const QString& texto);
+QString deWindows1252(const QByteArray& bytes);
 
 } // namespace zeran::impressao

@@ -57,6 +57,13 @@ const QRegularExpression& nomeCom()
     return re;
 }
 
+const QRegularExpression& nomeLpt()
+{
+    static const QRegularExpression re(QStringLiteral("^LPT([0-9]+)$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
 // Qt keeps the name without "/dev/"; the settings file and the comparisons want the path.
 QString caminhoAtual(const QSerialPort& port)
 {
@@ -113,14 +120,18 @@ QString caminhoPorta(const QString& name)
     const QString n = name.trimmed();
     if (n.isEmpty() || n.contains(u'/'))
         return n;
-    const QRegularExpressionMatch m = nomeCom().match(n);
-    if (m.hasMatch()) {
+    const QRegularExpressionMatch com = nomeCom().match(n);
+    const QRegularExpressionMatch lpt = nomeLpt().match(n);
+    if (com.hasMatch() || lpt.hasMatch()) {
         IniFile ini;
         ini.load(QDir(diretorioTrabalho()).filePath(arquivoPortas));
         const QString mapped = ini.value(secaoDispositivos, n.toUpper());
         if (!mapped.isEmpty())
             return mapped;
-        return QStringLiteral("/dev/ttyS") + QString::number(m.captured(1).toInt() - 1);
+        // The printer ports of the old platform were 1-based; the kernel counts from 0.
+        if (lpt.hasMatch())
+            return QStringLiteral("/dev/usb/lp") + QString::number(lpt.captured(1).toInt() - 1);
+        return QStringLiteral("/dev/ttyS") + QString::number(com.captured(1).toInt() - 1);
     }
     return QStringLiteral("/dev/") + n;
 }

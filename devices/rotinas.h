@@ -4,8 +4,8 @@
 //
 // Port names: the database stores Windows-style names (COM1 …) or device paths. A COMn name is
 // looked up in the [DISPOSITIVOS] section of PORT.INI (COM3=/dev/ttyUSB0); without an entry it is
-// /dev/ttyS<n-1>. A name with a "/" is a path and is used as it is (never case-folded); any other
-// name is looked for in /dev.
+// /dev/ttyS<n-1>; an LPTn name likewise, else /dev/usb/lp<n-1>. A name with a "/" is a path and is
+// used as it is (never case-folded); any other name is looked for in /dev.
 //
 // Waits never freeze the window: the socket's 250 ms pause, the 2 × 300 ms connection check and
 // the 31 × 4 ms samples of the port detection run as timer steps, in the same order and with the

@@ -13,6 +13,7 @@ PACKAGES=(
     qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
     libgl-dev libpq-dev libcups2-dev libxlsxwriter-dev
     postgresql-15 postgresql-client-15
+    cups cups-daemon cups-client
     xvfb xauth fonts-dejavu-core poppler-utils unzip python3
     zint zxing-cpp-tools
 )

@@ -1,5 +1,6 @@
 // The library's exported functions. Each runs guarded: an exception never crosses into the host.
 
+#include "devices/canalimpressora.h"
 #include "forms/search.h"
 #include "host/core/dialogs.h"
 #include "host/core/guard.h"
@@ -115,6 +116,9 @@ ZERAN_EXPORT void LibExit(void)
             else
                 delete list.data();
         }
+        // The printer workers run the library's code: the job in flight ends within its
+        // timeout before the host may unload it. A channel never used is not created to stop it.
+        zeran::impressao::CanalImpressora::encerrar();
         zeran::releaseErrorSound();
         zeran::releaseSearchDialogs();
         zeran::releaseErrorDialog();

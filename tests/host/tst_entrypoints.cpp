@@ -3,12 +3,15 @@
 // window, not a prompt, and LibExit with a list still open closes it and deletes it only once its
 // handlers have returned.
 
+#include "devices/canalimpressora.h"
 #include "host/core/dialogs.h"
+#include "host/core/paths.h"
 #include "host/entry/zeran_producao.h"
 #include "production/estacao/estacaopesagem.h"
 #include "production/pesagemdesossa.h"
 #include "production/pesagemdesossadetalhe.h"
 #include "tests/support/testsupport.h"
+#include "tools/printersim/printersim.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -173,6 +176,36 @@ private slots:
         lista->btnIniciar->click();
         QVERIFY(prompts().verifyDone());
         QTRY_VERIFY(lista.isNull());
+    }
+
+    // LibExit stops the printer channel, whose workers run the library's code: the job in flight
+    // on a printer that never answers ends (uncertain) within its timeout, and a channel nobody
+    // used is not created just to be stopped.
+    void libExitStopsThePrinterChannel()
+    {
+        using namespace zeran::impressao;
+        LibExit();
+        QVERIFY(!CanalImpressora::criado());
+        QFile ajuste(configFile("impressora_status_ms"));
+        QVERIFY(ajuste.open(QIODevice::WriteOnly));
+        ajuste.write("500\n");
+        ajuste.close();
+        zeran::sim::PrinterSimulator impressora;
+        QVERIFY(impressora.listen(0));
+        impressora.setMode(zeran::sim::PrinterSimulator::Mode::Hang);
+        std::optional<ResultadoEnvio> resultado;
+        QObject contexto;
+        Envio e;
+        e.porta = QString("tcp://127.0.0.1:%1").arg(impressora.port());
+        e.dados = "^XA^XZ";
+        CanalImpressora::instancia().enviar(e, &contexto,
+                                            [&](const ResultadoEnvio& r) { resultado = r; });
+        QTRY_COMPARE(impressora.openConnections(), 1);
+        LibExit();
+        QVERIFY(!CanalImpressora::criado());
+        QTRY_VERIFY(resultado.has_value());
+        QCOMPARE(int(resultado->estado), int(EstadoEnvio::Incerto));
+        QFile::remove(configFile("impressora_status_ms"));
     }
 
     // Opened without waiting and left open: LibExit from the host's own code deletes it at once,

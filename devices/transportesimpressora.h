@@ -1,0 +1,30 @@
+#pragma once
+// The printer channel's transports. Each runs on the worker thread of its destination, blocks at
+// most the times given and never throws; the result has its state, phase, cause, warning and
+// code, and the channel words the operator's message.
+
+#include "devices/canalimpressora.h"
+#include "devices/portaimpressora.h"
+
+namespace zeran::impressao {
+
+// What the channel remembers about one TCP printer while the library runs.
+struct MemoriaTcp
+{
+    // The printer closed a job without answering the status query: it is not asked again.
+    bool semStatus = false;
+};
+
+ResultadoEnvio enviarTcp(const Destino& destino, const QByteArray& dados,
+                         const TemposImpressora& tempos, MemoriaTcp& memoria);
+ResultadoEnvio enviarDispositivo(const Destino& destino, const QByteArray& dados,
+                                 const TemposImpressora& tempos);
+// A raw job to the spooler (Spooler or Cups destination), or envio.arquivoSpooler as a file.
+ResultadoEnvio enviarCups(const Destino& destino, const Envio& envio,
+                          const TemposImpressora& tempos);
+
+// The three flags of a status answer worth a warning, in the operator's words; empty when none
+// is set or the answer cannot be read.
+QString avisoStatusZebra(const QByteArray& resposta);
+
+} // namespace zeran::impressao

@@ -362,7 +362,9 @@ void TF_ImpressaoEtiquetaInternaGRF::B_PortaClick()
 
 void TF_ImpressaoEtiquetaInternaGRF::B_SairClick()
 {
-    m_selecao.sair(database());
+    // A session that cannot empty the key still lets the operator back to the station; the key is
+    // emptied again the next time the station fills it.
+    guarded([this] { m_selecao.sair(database()); });
     TF_JanelaImpressora::B_SairClick();
 }
 

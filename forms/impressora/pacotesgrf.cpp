@@ -44,18 +44,13 @@ VALUES (nextval('zeran_pcp.sq_arquivos_grf_impressao'), :ID_ARQUIVOS_GRF, :DESCR
 
 namespace {
 
-QString tr(const char* texto)
-{
-    return QCoreApplication::translate("zeran::PacotesGrf", texto);
-}
-
 // The IN-list keys: the station's layouts, and the packages chosen here.
 constexpr int chaveLayouts = 99;
 constexpr int chavePacotes = 1;
 
 void avisar(const QString& texto)
 {
-    warn(tr("Atenção"), texto);
+    warn(QCoreApplication::translate("zeran::SelecaoPacotesGrf", "Atenção"), texto);
 }
 
 } // namespace

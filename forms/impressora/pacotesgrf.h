@@ -6,6 +6,7 @@
 
 #include "devices/canalimpressora.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QObject>
 #include <QSqlDatabase>
@@ -57,6 +58,8 @@ struct LoteGrf
 // packages chosen.
 class SelecaoPacotesGrf
 {
+    Q_DECLARE_TR_FUNCTIONS(zeran::SelecaoPacotesGrf)
+
 public:
     // On show: every package unmarked, then those linked to a layout of key 99 marked.
     void carregar(const QSqlDatabase& db);

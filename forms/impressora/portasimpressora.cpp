@@ -13,10 +13,10 @@ namespace zeran {
 
 namespace {
 
-QString tr(const char* texto)
+struct PortasImpressora
 {
-    return QCoreApplication::translate("zeran::PortasImpressora", texto);
-}
+    Q_DECLARE_TR_FUNCTIONS(zeran::PortasImpressora)
+};
 
 const QString secaoPortaUpload = QStringLiteral("PORTA");
 
@@ -25,14 +25,16 @@ IniFile carregar(const QString& caminho)
 {
     IniFile ini;
     if (!ini.load(caminho) && QFileInfo::exists(caminho))
-        throw Error(tr("Não foi possível ler o arquivo ") + QDir::toNativeSeparators(caminho));
+        throw Error(PortasImpressora::tr("Não foi possível ler o arquivo ") +
+                    QDir::toNativeSeparators(caminho));
     return ini;
 }
 
 void salvar(const IniFile& ini, const QString& caminho)
 {
     if (!ini.save(caminho))
-        throw Error(tr("Não foi possível gravar o arquivo ") + QDir::toNativeSeparators(caminho));
+        throw Error(PortasImpressora::tr("Não foi possível gravar o arquivo ") +
+                    QDir::toNativeSeparators(caminho));
 }
 
 } // namespace
@@ -82,8 +84,9 @@ void gravarPortaUpload(const QString& porta)
 bool confirmarPortaUpload(const QString& escolha)
 {
     if (escolha.trimmed().isEmpty()) {
-        ask({PromptKind::Error, tr("Erro"), tr("A porta de impressão não foi selecionada!"),
-             QMessageBox::Ok, QMessageBox::Ok, nullptr});
+        ask({PromptKind::Error, PortasImpressora::tr("Erro"),
+             PortasImpressora::tr("A porta de impressão não foi selecionada!"), QMessageBox::Ok,
+             QMessageBox::Ok, nullptr});
         return false;
     }
     gravarPortaUpload(escolha);

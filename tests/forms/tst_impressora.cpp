@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSerialPort>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -586,6 +587,21 @@ private slots:
             grf.PageControl1->setCurrentWidget(grf.TabSheet2);
             QCOMPARE(grf.DBGrid2->rowCount(), 2);
             QVERIFY(zeran::test::screenshot(grf, "TF_ImpressaoEtiquetaInternaGRF_Layouts"));
+
+            // The grid's marks are the choice's, both ways.
+            grf.DBGrid1->item(2, 0)->setCheckState(Qt::Checked);
+            QVERIFY(grf.selecao().pacotes().at(2).selecionado);
+            grf.btnDesmarcarTodos->click();
+            QCOMPARE(grf.DBGrid1->item(0, 0)->checkState(), Qt::Unchecked);
+            grf.DBGrid1->item(1, 0)->setCheckState(Qt::Checked);
+            int arquivos = -1;
+            f->prompts().answerDialog(
+                "F_ImpressaoEtiquetaInternaGRF_Enviar", QDialog::Rejected, [&](QDialog& d) {
+                    arquivos =
+                        static_cast<TF_ImpressaoEtiquetaInternaGRF_Enviar&>(d).DBGrid1->rowCount();
+                });
+            grf.B_Arquivos->click();
+            QCOMPARE(arquivos, 2);
         }
         {
             CanalFalso canal;

@@ -6,9 +6,8 @@
 // Sections and keys are found without regard to letter case and keep their order and spelling;
 // values are kept verbatim (trimmed). A bare line written on its section's header ("[PORTA] COM1"),
 // and a section's only bare line, are written back on the header: other programs read that line
-// as it is. Lines starting with ";" or "#"
-// are comments and are not written back. Files are UTF-8, written atomically and readable by
-// their owner only.
+// as it is. Lines starting with ";" or "#" are comments and are not written back. Files are UTF-8,
+// written atomically and readable by their owner only.
 
 #include <QList>
 #include <QString>

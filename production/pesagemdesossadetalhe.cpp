@@ -903,7 +903,7 @@ void TF_PesagemDesossaDetalhe::FormShow()
     bool ok = false;
     agir([this, &ok] { ok = m_estacao->abertura.FormShow(); });
     if (ok)
-        mostrarImpressora();
+        carregarPortaImpressora();
     // A station locked down while it opened (closed lot, order not started) stays on screen with
     // its inputs disabled, so the operator reads why; only the way out works.
     m_aberta = ok || m_estacao->estado.modo.bloqueada;
@@ -911,7 +911,7 @@ void TF_PesagemDesossaDetalhe::FormShow()
         fechar();
 }
 
-void TF_PesagemDesossaDetalhe::mostrarImpressora()
+void TF_PesagemDesossaDetalhe::carregarPortaImpressora()
 {
     // The opening read PORTIMPRESSORA.INI into the state (its default the form's first item):
     // the form shows that port, and what the form holds is what the labels use.

@@ -179,7 +179,7 @@ private:
     void aplicarAtalhos();
     void aplicarBloqueio();
 
-    void mostrarImpressora();
+    void carregarPortaImpressora();
     void gravarPortaImpressora();
 
     std::unique_ptr<EstacaoPesagem> m_estacao;

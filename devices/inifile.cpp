@@ -66,7 +66,9 @@ QString IniFile::toText() const
         qsizetype firstLine = 0;
         if (!s.name.isEmpty() || !text.isEmpty()) {
             text += u'[' + s.name + u']';
-            if (s.firstLineOnHeader && !s.lines.isEmpty())
+            // A section's single bare line is written on its header ("[PORTA] X"), where other
+            // programs read it, whichever way it was written before.
+            if ((s.firstLineOnHeader || s.lines.size() == 1) && !s.lines.isEmpty())
                 text += u' ' + s.lines.at(firstLine++);
             text += u'\n';
         }

@@ -4,10 +4,10 @@
 // and it escapes backslashes and rewrites values in its own syntax.
 //
 // Sections and keys are found without regard to letter case and keep their order and spelling;
-// values are kept verbatim (trimmed). A bare line written on its section's header ("[PORTA] COM1")
-// is written back there: other programs read that line as it is. Lines starting with ";" or "#"
-// are comments and are not written back. Files are UTF-8, written atomically and readable by
-// their owner only.
+// values are kept verbatim (trimmed). A bare line written on its section's header ("[PORTA] COM1"),
+// and a section's only bare line, are written back on the header: other programs read that line
+// as it is. Lines starting with ";" or "#" are comments and are not written back. Files are UTF-8,
+// written atomically and readable by their owner only.
 
 #include <QList>
 #include <QString>

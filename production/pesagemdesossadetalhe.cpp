@@ -2,6 +2,8 @@
 
 #include "forms/exithandler.h"
 #include "forms/habilitacontroles.h"
+#include "forms/impressora/janelasimpressora.h"
+#include "forms/impressora/portasimpressora.h"
 #include "forms/naodisponivel.h"
 #include "forms/numedit.h"
 #include "host/core/dialogs.h"
@@ -314,6 +316,7 @@ TF_PesagemDesossaDetalhe::TF_PesagemDesossaDetalhe(const ContextoEstacao& contex
     setObjectName(QStringLiteral("F_PesagemDesossaDetalhe"));
     construir();
     conectar();
+    m_impressora = std::make_unique<TF_PesagemQuarteioImpressora>(this);
     m_estacao->abertura.FormCreate();
     TF_PesagemDesossaDetalhe::retranslateUi();
     renderizar();
@@ -324,6 +327,7 @@ TF_PesagemDesossaDetalhe::~TF_PesagemDesossaDetalhe()
     if (F_PesagemDesossaDetalhe == this)
         F_PesagemDesossaDetalhe = nullptr;
     guarded([this] { m_estacao->abertura.FormDestroy(); });
+    m_impressora.reset();
     // The grid's model reads the station's state, which goes before the widgets do.
     DBGrid1->setModel(nullptr);
     delete m_principal;
@@ -848,6 +852,14 @@ void TF_PesagemDesossaDetalhe::conectar()
     clique(b_parar, [&modos] { modos.b_pararClick(); });
     clique(b_Impressora, [&modos] { modos.b_ImpressoraClick(); });
     clique(B_CarregarGRF, [&modos] { modos.B_CarregarGRFClick(); });
+    e.cliques.mostrarImpressora = [this] {
+        execDialog(*m_impressora, m_impressora->windowTitle());
+        return m_impressora->porta();
+    };
+    e.cliques.mostrarPacotesGrf = [this] {
+        TF_ImpressaoEtiquetaInternaGRF grf(impressao::CanalImpressora::instancia(), this);
+        execDialog(grf, grf.windowTitle());
+    };
     clique(B_Confirma, [&e] { Cliques::chamar(e.cliques.B_ConfirmaClick); });
 
     // Check boxes: the state follows the box, then its handler runs.
@@ -890,11 +902,30 @@ void TF_PesagemDesossaDetalhe::FormShow()
     F_PesagemDesossaDetalhe = this;
     bool ok = false;
     agir([this, &ok] { ok = m_estacao->abertura.FormShow(); });
+    if (ok)
+        carregarPortaImpressora();
     // A station locked down while it opened (closed lot, order not started) stays on screen with
     // its inputs disabled, so the operator reads why; only the way out works.
     m_aberta = ok || m_estacao->estado.modo.bloqueada;
     if (!m_aberta)
         fechar();
+}
+
+void TF_PesagemDesossaDetalhe::carregarPortaImpressora()
+{
+    // The opening read PORTIMPRESSORA.INI into the state (its default the form's first item):
+    // the form shows that port, and what the form holds is what the labels use.
+    m_impressora->primeiroItem();
+    m_impressora->definirPorta(m_estacao->estado.ordem.portaImpressora);
+    m_estacao->estado.ordem.portaImpressora = m_impressora->porta();
+    m_portaLida = true;
+}
+
+void TF_PesagemDesossaDetalhe::gravarPortaImpressora()
+{
+    if (m_portaLida)
+        gravarValorIni(arquivoPortaImpressora(), objectName(), QStringLiteral("PORTIMPRESSORA"),
+                       m_impressora->porta());
 }
 
 void TF_PesagemDesossaDetalhe::fechar()
@@ -1006,6 +1037,7 @@ void TF_PesagemDesossaDetalhe::done(int result)
         m_fechando = true;
         guarded([this] { m_estacao->abertura.FormCloseQuery(); });
         guarded([this] { m_estacao->abertura.FormClose(); });
+        guarded([this] { gravarPortaImpressora(); });
     }
     TCF_PesagemDesossaDetalhe::done(result);
 }

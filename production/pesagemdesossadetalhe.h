@@ -25,6 +25,7 @@ class QToolButton;
 namespace zeran {
 
 class EstacaoPesagem;
+class TF_PesagemQuarteioImpressora;
 class TNumEdit;
 class ModeloPrincipal;
 class PainelTotal;
@@ -45,6 +46,8 @@ public:
     ~TF_PesagemDesossaDetalhe() override;
 
     EstacaoPesagem& estacao() { return *m_estacao; }
+    // The station's printer form: created with the station, its text the label port of every job.
+    TF_PesagemQuarteioImpressora& impressora() { return *m_impressora; }
     // True once the opening ran to its end (false after a refusal or a failure: the station
     // closes by itself).
     bool aberta() const { return m_aberta; }
@@ -176,7 +179,14 @@ private:
     void aplicarAtalhos();
     void aplicarBloqueio();
 
+    void carregarPortaImpressora();
+    void gravarPortaImpressora();
+
     std::unique_ptr<EstacaoPesagem> m_estacao;
+    std::unique_ptr<TF_PesagemQuarteioImpressora> m_impressora;
+    // The port was read at show, so it is written back at close (a station that failed to open
+    // never read it and must not overwrite it with the default).
+    bool m_portaLida = false;
     ModeloPrincipal* m_principal = nullptr;
     QHash<QString, QWidget*> m_componentes;
     bool m_aberta = false;

@@ -5,6 +5,7 @@
 // same handler the window forwards to. Calls are synchronous. A concern test fills only the
 // entries it needs, usually with recorders; an empty entry does nothing.
 
+#include <QString>
 #include <functional>
 
 namespace zeran {
@@ -44,6 +45,11 @@ struct Cliques
     // A polled scale's pending pause of the confirmation is dropped: the weighing closed, the
     // mode changed.
     Acao cancelarPausaPrix;
+    // The station's printer form, shown modally by the window that owns it; returns the label
+    // port chosen (the form's text, trimmed).
+    std::function<QString()> mostrarImpressora;
+    // The GRF package choice over the station's layouts (key 99), shown modally and freed.
+    Acao mostrarPacotesGrf;
     // The hand-over of the order's planning table to the production stop control.
     std::function<void(qlonglong idTabelaPcp)> setIdTabelaPCP;
 

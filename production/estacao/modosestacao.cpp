@@ -554,7 +554,11 @@ void ModosEstacao::b_pararClick()
 
 void ModosEstacao::b_ImpressoraClick()
 {
-    n.avisos.naoDisponivel(tr("A impressora da estação"));
+    if (!n.cliques.mostrarImpressora)
+        return;
+    n.avisos.preparar();
+    // Every later label goes to the port the operator leaves in the form.
+    n.estado.ordem.portaImpressora = n.cliques.mostrarImpressora();
 }
 
 void ModosEstacao::B_CarregarGRFClick()
@@ -580,7 +584,8 @@ void ModosEstacao::B_CarregarGRFClick()
                 InsereClausulaIN(chaveGrf, layout.toLongLong());
         transacao.commit();
     }
-    n.avisos.naoDisponivel(tr("A seleção de pacotes GRF"));
+    n.avisos.preparar();
+    Cliques::chamar(n.cliques.mostrarPacotesGrf);
 }
 
 } // namespace zeran

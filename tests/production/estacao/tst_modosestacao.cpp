@@ -814,26 +814,29 @@ private slots:
     }
 
     // The GRF packages' key list: the destination's layout, the materials' and the line's entry
-    // layout, none of them null or 0, in the session's own rows.
+    // layout, none of them null or 0, in the session's own rows, filled before the package
+    // choice opens. The printer form's port becomes the station's label port.
     void carregarGrf()
     {
         f->exec("UPDATE zeran_pcp.linha_producao SET id_layout_etq_entrada_desossa = NULL"
                 " WHERE id_linha_producao = 1");
         abrir();
         e().ordem.FpLayout = 7;
-        f->prompts().answer(kNaoDisponivel, QMessageBox::Ok);
-        s->modos.B_CarregarGRFClick();
-        Query q(s->nucleo.db(), "SELECT numero FROM zeran.clausula_in WHERE chave = 99"
-                                " ORDER BY numero");
-        q.exec();
         QList<qlonglong> numeros;
-        while (q.next())
-            numeros << q.value(0).toLongLong();
+        s->cliques.mostrarPacotesGrf = [&] {
+            Query q(s->nucleo.db(), "SELECT numero FROM zeran.clausula_in WHERE chave = 99"
+                                    " ORDER BY numero");
+            q.exec();
+            while (q.next())
+                numeros << q.value(0).toLongLong();
+        };
+        s->modos.B_CarregarGRFClick();
         QCOMPARE(numeros, QList<qlonglong>({7}));
 
-        f->prompts().answer(kNaoDisponivel, QMessageBox::Ok);
+        s->cliques.mostrarImpressora = [] { return QStringLiteral("tcp://127.0.0.1:9100"); };
         s->modos.b_ImpressoraClick();
-        QCOMPARE(f->prompts().texts().size(), 2);
+        QCOMPARE(e().ordem.portaImpressora, QString("tcp://127.0.0.1:9100"));
+        QVERIFY(f->prompts().texts().isEmpty());
     }
 };
 

@@ -264,7 +264,8 @@ bool ImpressaoEtiqueta::imprimirAntigo(double idLayout, const QString& descricao
             m_enviar(layoutantigo::textoEtiqueta(resultado), m_etiqueta.portaImpressora, true);
             impressa = true;
         } else {
-            const QByteArray bytes = paraWindows1252(layoutantigo::textoEtiqueta(resultado));
+            const QByteArray bytes =
+                impressao::paraWindows1252(layoutantigo::textoEtiqueta(resultado));
             const ArquivoEtiqueta novo =
                 criarArquivoEtiqueta(m_pasta.isEmpty() ? pastaArquivosEtiqueta() : m_pasta,
                                      m_etiqueta.numeroCaixa, m_relogio);
@@ -353,37 +354,6 @@ ArquivoEtiqueta criarArquivoEtiqueta(const QString& pasta, const QString& numero
                     .arg(base));
         nome = base + relogio().toString(QStringLiteral("ddMMyy_HH_mm_ss"));
     }
-}
-
-QByteArray paraWindows1252(const QString& texto)
-{
-    // 0x80 to 0x9F; 0 where windows-1252 has no character.
-    static constexpr char16_t faixa80[32] = {
-        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    QByteArray out;
-    out.reserve(texto.size());
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const char16_t c = texto[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < texto.size() &&
-            QChar::isLowSurrogate(texto[i + 1].unicode())) {
-            ++i;
-            out += '?';
-        } else if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out += char(c);
-        } else {
-            char byte = '?';
-            for (int k = 0; k < 32; ++k) {
-                if (faixa80[k] == c && c != 0) {
-                    byte = char(0x80 + k);
-                    break;
-                }
-            }
-            out += byte;
-        }
-    }
-    return out;
 }
 
 } // namespace zeran::etiquetaproducao

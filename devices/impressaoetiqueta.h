@@ -110,7 +110,4 @@ struct ArquivoEtiqueta
 ArquivoEtiqueta criarArquivoEtiqueta(const QString& pasta, const QString& numeroCaixa,
                                      const std::function<QDateTime()>& relogio);
 
-// text in windows-1252, '?' for what it lacks.
-QByteArray paraWindows1252(const QString& texto);
-
 } // namespace zeran::etiquetaproducao

@@ -154,6 +154,27 @@ station_pgpass() {
     mv -f "$tmp" "$out"
 }
 
+# The demo printer for a user who has chosen none yet, in the library's settings folder: the
+# station's label port (PORTIMPRESSORA.INI), the printer form's port and the graphic upload's port
+# (PORT.INI, whose [PORTA] line keeps the port on its header line). A port already chosen stays.
+seed_printer_ports() {
+    local port=$1 dir=${XDG_CONFIG_HOME:-$HOME/.config}/zeran-producao
+    (
+        umask 077
+        mkdir -p "$dir"
+        ini_seed "$dir/PORTIMPRESSORA.INI" F_PesagemDesossaDetalhe PORTIMPRESSORA "$port"
+        ini_seed "$dir/PORT.INI" F_PesagemQuarteioImpressora PORT "$port"
+        grep -qi '^\[PORTA\]' "$dir/PORT.INI" 2>/dev/null || printf '[PORTA] %s\n' "$port" >>"$dir/PORT.INI"
+    )
+}
+
+# Appends SECTION with KEY=VALUE to an INI file that has no such section.
+ini_seed() {
+    local file=$1 section=$2 key=$3 value=$4
+    grep -qi "^\[$section\]" "$file" 2>/dev/null && return 0
+    printf '[%s]\n%s=%s\n' "$section" "$key" "$value" >>"$file"
+}
+
 # A password file's field: ':' separates fields, so it and '\' are escaped.
 pgpass_field() {
     local v=${1//\\/\\\\}

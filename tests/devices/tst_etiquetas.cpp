@@ -1,6 +1,7 @@
 // Label layouts against the real database: new layouts through imprimirEtiquetaZPL, the label
 // job's printing through a recording context, and the old layouts' composer.
 
+#include "devices/envioimpressora.h"
 #include "devices/etiquetazpl.h"
 #include "devices/impressaoetiqueta.h"
 #include "devices/layoutantigo.h"
@@ -877,8 +878,7 @@ private slots:
             const layoutantigo::Resultado r = layoutantigo::executar(
                 f->session(), regras, sql, cs, [](Query& q) { q.bind("ID_ORDEM_PRODUCAO", 1); });
             QVERIFY(!r.unicode);
-            const QByteArray bytes =
-                etiquetaproducao::paraWindows1252(layoutantigo::textoEtiqueta(r));
+            const QByteArray bytes = impressao::paraWindows1252(layoutantigo::textoEtiqueta(r));
             QVERIFY2(bytes.startsWith("^XA^CI27\r\n"), bytes.constData());
             const QStringList campos = zplsim::textosZpl(bytes);
             QCOMPARE(campos.size(), 4);

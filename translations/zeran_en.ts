@@ -2,6 +2,83 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pt_BR">
 <context>
+    <name>ImpressoraCanal</name>
+    <message>
+        <source>Impressora Padrão não localizada !<byte value="xd"/>Caso não exista impressora Padrão Instale uma ou use impressão diretamente para porta da Impressora selecionando por exemplo a porta &quot;LPT1&quot;</source>
+        <translation>Default Printer not found !<byte value="xd"/>If there is no Default printer, install one or print directly to the Printer&apos;s port by choosing for example the port &quot;LPT1&quot;</translation>
+    </message>
+    <message>
+        <source>Problemas ao adicionar a impressão na fila de Impressão!<byte value="xd"/><byte value="xd"/>Código Técnico do Erro =&gt; </source>
+        <translation>Problems adding the print job to the Print queue!<byte value="xd"/><byte value="xd"/>Technical Error Code =&gt; </translation>
+    </message>
+    <message>
+        <source>Problemas ao transferir dados da impressão para fila de Impressão!<byte value="xd"/><byte value="xd"/>Código Técnico do Erro =&gt; </source>
+        <translation>Problems transferring the print data to the Print queue!<byte value="xd"/><byte value="xd"/>Technical Error Code =&gt; </translation>
+    </message>
+    <message>
+        <source>Problemas ao escalonar impressão na fila de Impressão!<byte value="xd"/><byte value="xd"/>Código Técnico do Erro =&gt; </source>
+        <translation>Problems scheduling the print job in the Print queue!<byte value="xd"/><byte value="xd"/>Technical Error Code =&gt; </translation>
+    </message>
+    <message>
+        <source>sem etiquetas</source>
+        <translation>out of labels</translation>
+    </message>
+    <message>
+        <source>em pausa</source>
+        <translation>paused</translation>
+    </message>
+    <message>
+        <source>com a cabeça aberta</source>
+        <translation>with its head open</translation>
+    </message>
+    <message>
+        <source>A impressora está %1: a etiqueta aguarda na impressora e não deve ser impressa de novo.</source>
+        <translation>The printer is %1: the label waits in the printer and must not be printed again.</translation>
+    </message>
+</context>
+<context>
+    <name>ImpressoraEnvio</name>
+    <message>
+        <source>Problemas ao acessar o arquivo de impressão &quot;</source>
+        <translation>Problems accessing the print file &quot;</translation>
+    </message>
+    <message>
+        <source>&quot;!</source>
+        <translation>&quot;!</translation>
+    </message>
+    <message>
+        <source>Problemas ao ler o arquivo de impressão &quot;</source>
+        <translation>Problems reading the print file &quot;</translation>
+    </message>
+    <message>
+        <source>Problemas ao abrir a porta </source>
+        <translation>Problems opening port </translation>
+    </message>
+    <message>
+        <source> da impressora !</source>
+        <translation> of the printer !</translation>
+    </message>
+    <message>
+        <source>Problemas ao enviar dados para a impressora !</source>
+        <translation>Problems sending data to the printer !</translation>
+    </message>
+    <message>
+        <source>Problemas ao fechar a conexão com a impressora !</source>
+        <translation>Problems closing the connection to the printer !</translation>
+    </message>
+</context>
+<context>
+    <name>ImpressoraPorta</name>
+    <message>
+        <source>Problemas ao abrir conexão com a porta </source>
+        <translation>Problems opening the connection to port </translation>
+    </message>
+    <message>
+        <source> da impressora !</source>
+        <translation> of the printer !</translation>
+    </message>
+</context>
+<context>
     <name>zeran</name>
     <message>
         <source>Pesquisa </source>
@@ -802,6 +879,57 @@ Do you want to overwrite the existing file?</translation>
     </message>
 </context>
 <context>
+    <name>zeran::EnvioGrf</name>
+    <message>
+        <source>Falhou</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>Enviado com sucesso!</source>
+        <translation>Sent successfully!</translation>
+    </message>
+    <message>
+        <source>É Necessário selecionar ao menos um arquivo!</source>
+        <translation>At least one file must be selected!</translation>
+    </message>
+    <message>
+        <source>Porta inválida! (%1)</source>
+        <translation>Invalid port! (%1)</translation>
+    </message>
+    <message>
+        <source>Erro</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>O arquivo não está mais cadastrado</source>
+        <translation>The file is no longer registered</translation>
+    </message>
+    <message>
+        <source>SUCESSO: Arquivo %1 OK!</source>
+        <translation>SUCCESS: File %1 OK!</translation>
+    </message>
+    <message>
+        <source>FALHA: Acesso Negado. Arquivo %1</source>
+        <translation>FAILURE: Access Denied. File %1</translation>
+    </message>
+    <message>
+        <source>FALHA: %1. Arquivo %2</source>
+        <translation>FAILURE: %1. File %2</translation>
+    </message>
+    <message>
+        <source>Procedimento de Envio concluído com falhas, verifique e tente novamente!</source>
+        <translation>Sending finished with failures, check and try again!</translation>
+    </message>
+    <message>
+        <source>Informação</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Procedimento de Envio concluído!</source>
+        <translation>Sending finished!</translation>
+    </message>
+</context>
+<context>
     <name>zeran::MercadoDestino</name>
     <message>
         <source>A etiqueta lida não foi gerada pela pesagem de Quarteio!<byte value="xd"/>Não é possível obter dados necessários para validação de exigências do destino informado nos Itens da Ordem de Venda desta O.P. !<byte value="xd"/>Esta etiqueta não pode ser lida nesta O.P.!</source>
@@ -918,14 +1046,6 @@ Do you want to overwrite the existing file?</translation>
         <source>O controle de paradas da produção</source>
         <translation>The production stop control</translation>
     </message>
-    <message>
-        <source>A impressora da estação</source>
-        <translation>The station printer</translation>
-    </message>
-    <message>
-        <source>A seleção de pacotes GRF</source>
-        <translation>The GRF package selection</translation>
-    </message>
 </context>
 <context>
     <name>zeran::PesoTaras</name>
@@ -960,6 +1080,25 @@ Do you want to overwrite the existing file?</translation>
     <message>
         <source>Produto não possui tara balancim cadastrada!</source>
         <translation>The product has no balancim tare registered!</translation>
+    </message>
+</context>
+<context>
+    <name>zeran::PortasImpressora</name>
+    <message>
+        <source>Não foi possível ler o arquivo </source>
+        <translation>Could not read the file </translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo </source>
+        <translation>Could not write the file </translation>
+    </message>
+    <message>
+        <source>Erro</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>A porta de impressão não foi selecionada!</source>
+        <translation>The print port was not chosen!</translation>
     </message>
 </context>
 <context>
@@ -1007,6 +1146,115 @@ Do you want to overwrite the existing file?</translation>
     <message>
         <source>Operação</source>
         <translation>Operation</translation>
+    </message>
+</context>
+<context>
+    <name>zeran::SelecaoPacotesGrf</name>
+    <message>
+        <source>Atenção</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>Erro</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>A porta de impressão não foi selecionada!</source>
+        <translation>The print port was not chosen!</translation>
+    </message>
+    <message>
+        <source>É Necessário selecionar ao menos um pacote com arquivo!</source>
+        <translation>At least one package with a file must be selected!</translation>
+    </message>
+</context>
+<context>
+    <name>zeran::TF_ImpressaoEtiquetaInternaGRF</name>
+    <message>
+        <source>Selecionar Pacotes GRF</source>
+        <translation>Select GRF Packages</translation>
+    </message>
+    <message>
+        <source>&amp;Arquivos</source>
+        <translation>&amp;Files</translation>
+    </message>
+    <message>
+        <source>Selecionar os arquivos dos pacotes</source>
+        <translation>Choose the packages&apos; files</translation>
+    </message>
+    <message>
+        <source>&amp;Porta</source>
+        <translation>&amp;Port</translation>
+    </message>
+    <message>
+        <source>Porta de impressão dos arquivos</source>
+        <translation>The files&apos; print port</translation>
+    </message>
+    <message>
+        <source>Pacotes</source>
+        <translation>Packages</translation>
+    </message>
+    <message>
+        <source>Layouts Utilizados</source>
+        <translation>Layouts Used</translation>
+    </message>
+    <message>
+        <source>Sel.</source>
+        <translation>Sel.</translation>
+    </message>
+    <message>
+        <source>Pacote</source>
+        <translation>Package</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Layout</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>Selecionar Todos</source>
+        <translation>Select All</translation>
+    </message>
+    <message>
+        <source>Desmarcar Todos</source>
+        <translation>Unselect All</translation>
+    </message>
+    <message>
+        <source>Inverter Seleção</source>
+        <translation>Invert Selection</translation>
+    </message>
+</context>
+<context>
+    <name>zeran::TF_ImpressaoEtiquetaInternaGRF_Enviar</name>
+    <message>
+        <source>Selecionar Arquivos</source>
+        <translation>Select Files</translation>
+    </message>
+    <message>
+        <source>&amp;Enviar</source>
+        <translation>&amp;Send</translation>
+    </message>
+    <message>
+        <source>Enviar os arquivos marcados à impressora</source>
+        <translation>Send the marked files to the printer</translation>
+    </message>
+    <message>
+        <source>Sel.</source>
+        <translation>Sel.</translation>
+    </message>
+    <message>
+        <source>Arquivo</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Pacote</source>
+        <translation>Package</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>Status</translation>
     </message>
 </context>
 <context>
@@ -1253,6 +1501,47 @@ Do you want to overwrite the existing file?</translation>
     </message>
 </context>
 <context>
+    <name>zeran::TF_PesagemQuarteioImpressora</name>
+    <message>
+        <source>Impressora</source>
+        <translation>Printer</translation>
+    </message>
+    <message>
+        <source>Porta:</source>
+        <translation>Port:</translation>
+    </message>
+</context>
+<context>
+    <name>zeran::TF_PortaImpressao</name>
+    <message>
+        <source>Porta Impressão</source>
+        <translation>Print Port</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Confirma a Porta de Impressão</source>
+        <translation>Confirms the Print Port</translation>
+    </message>
+    <message>
+        <source>Porta:</source>
+        <translation>Port:</translation>
+    </message>
+</context>
+<context>
+    <name>zeran::TF_QuarteioImpressora</name>
+    <message>
+        <source>Impressora</source>
+        <translation>Printer</translation>
+    </message>
+    <message>
+        <source>Porta Impressora</source>
+        <translation>Printer Port</translation>
+    </message>
+</context>
+<context>
     <name>zeran::Tela</name>
     <message>
         <source>Etiqueta Reprocesso</source>
@@ -1292,6 +1581,94 @@ Do you want to overwrite the existing file?</translation>
     <message>
         <source>Data de Abate lido(%1) diferente da Matéria-Prima Informada na OP!</source>
         <translation>Slaughter Date read(%1) differs from the Raw Material entered on the PO!</translation>
+    </message>
+</context>
+<context>
+    <name>zeran::etiquetaproducao</name>
+    <message>
+        <source>Verifique a existência do Layout Informado(%1)!</source>
+        <translation>Check that the Layout entered(%1) exists!</translation>
+    </message>
+    <message>
+        <source>O Layout Informado(%1) encontra-se inativo! Por favor, verifique!</source>
+        <translation>The Layout entered(%1) is inactive! Please check!</translation>
+    </message>
+    <message>
+        <source>Etiqueta não impressa, faça a pesagem novamente.Layout (%1) ! Parametros: </source>
+        <translation>Label not printed, weigh again.Layout (%1) ! Parameters: </translation>
+    </message>
+    <message>
+        <source>Total parametros: </source>
+        <translation>Total parameters: </translation>
+    </message>
+    <message>
+        <source>04-Falha na impressão</source>
+        <translation>04-Printing failure</translation>
+    </message>
+    <message>
+        <source>Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !<byte value="xd"/>%1 - %2!<byte value="xd"/><byte value="xd"/>%3</source>
+        <translation>Error Printing Label. Check the Print Lay-Out !<byte value="xd"/>%1 - %2!<byte value="xd"/><byte value="xd"/>%3</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar a pasta %1: %2</source>
+        <translation>Could not create the folder %1: %2</translation>
+    </message>
+    <message>
+        <source>A pasta %1 não é uma pasta própria do usuário.</source>
+        <translation>The folder %1 is not the user&apos;s own folder.</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar o arquivo de impressão %1: %2</source>
+        <translation>Could not create the print file %1: %2</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar o arquivo de impressão %1: nomes esgotados.</source>
+        <translation>Could not create the print file %1: no names left.</translation>
+    </message>
+</context>
+<context>
+    <name>zeran::etiquetazpl</name>
+    <message>
+        <source>Layout Etiqueta (%1) não localizado. Por favor verifique.</source>
+        <translation>Label Layout (%1) not found. Please check.</translation>
+    </message>
+    <message>
+        <source>O campo Comando SQL do Layout Etiqueta (%1) está vazio. Por favor verifique.</source>
+        <translation>The SQL Command field of Label Layout (%1) is empty. Please check.</translation>
+    </message>
+    <message>
+        <source>O campo Código ZPL 203 dpi do Layout Etiqueta (%1) está vazio. Por favor verifique.</source>
+        <translation>The ZPL Code 203 dpi field of Label Layout (%1) is empty. Please check.</translation>
+    </message>
+    <message>
+        <source>O campo Código ZPL 300 dpi do Layout Etiqueta (%1) está vazio. Por favor verifique.</source>
+        <translation>The ZPL Code 300 dpi field of Label Layout (%1) is empty. Please check.</translation>
+    </message>
+    <message>
+        <source>O campo Código ZPL 600 dpi do Layout Etiqueta (%1) está vazio. Por favor verifique.</source>
+        <translation>The ZPL Code 600 dpi field of Label Layout (%1) is empty. Please check.</translation>
+    </message>
+    <message>
+        <source>Parâmetro (%1) informado no SQL do Layout de Etiqueta (%2) não previsto na Rotina de Impressão</source>
+        <translation>Parameter (%1) given in the SQL of Label Layout (%2) not provided for by the Printing Routine</translation>
+    </message>
+    <message>
+        <source>Atenção Problemas no parâmetro %1 com valor %2 e tipo de dados %3</source>
+        <translation>Attention Problems in parameter %1 with value %2 and data type %3</translation>
+    </message>
+</context>
+<context>
+    <name>zeran::layoutantigo</name>
+    <message>
+        <source>O campo %1 do Layout não tem tamanho.</source>
+        <translation>The Layout&apos;s field %1 has no size.</translation>
+    </message>
+</context>
+<context>
+    <name>zeran::zpl</name>
+    <message>
+        <source>Não há indicador livre para o ^FH de um campo da etiqueta.</source>
+        <translation>There is no free indicator for the ^FH of a label field.</translation>
     </message>
 </context>
 </TS>

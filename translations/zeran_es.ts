@@ -2,6 +2,83 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="pt_BR">
 <context>
+    <name>ImpressoraCanal</name>
+    <message>
+        <source>Impressora Padrão não localizada !<byte value="xd"/>Caso não exista impressora Padrão Instale uma ou use impressão diretamente para porta da Impressora selecionando por exemplo a porta &quot;LPT1&quot;</source>
+        <translation>¡Impresora Predeterminada no encontrada !<byte value="xd"/>Si no existe una impresora Predeterminada, instale una o use la impresión directa al puerto de la Impresora seleccionando por ejemplo el puerto &quot;LPT1&quot;</translation>
+    </message>
+    <message>
+        <source>Problemas ao adicionar a impressão na fila de Impressão!<byte value="xd"/><byte value="xd"/>Código Técnico do Erro =&gt; </source>
+        <translation>¡Problemas al agregar la impresión a la cola de Impresión!<byte value="xd"/><byte value="xd"/>Código Técnico del Error =&gt; </translation>
+    </message>
+    <message>
+        <source>Problemas ao transferir dados da impressão para fila de Impressão!<byte value="xd"/><byte value="xd"/>Código Técnico do Erro =&gt; </source>
+        <translation>¡Problemas al transferir datos de la impresión a la cola de Impresión!<byte value="xd"/><byte value="xd"/>Código Técnico del Error =&gt; </translation>
+    </message>
+    <message>
+        <source>Problemas ao escalonar impressão na fila de Impressão!<byte value="xd"/><byte value="xd"/>Código Técnico do Erro =&gt; </source>
+        <translation>¡Problemas al programar la impresión en la cola de Impresión!<byte value="xd"/><byte value="xd"/>Código Técnico del Error =&gt; </translation>
+    </message>
+    <message>
+        <source>sem etiquetas</source>
+        <translation>sin etiquetas</translation>
+    </message>
+    <message>
+        <source>em pausa</source>
+        <translation>en pausa</translation>
+    </message>
+    <message>
+        <source>com a cabeça aberta</source>
+        <translation>con el cabezal abierto</translation>
+    </message>
+    <message>
+        <source>A impressora está %1: a etiqueta aguarda na impressora e não deve ser impressa de novo.</source>
+        <translation>La impresora está %1: la etiqueta espera en la impresora y no debe imprimirse de nuevo.</translation>
+    </message>
+</context>
+<context>
+    <name>ImpressoraEnvio</name>
+    <message>
+        <source>Problemas ao acessar o arquivo de impressão &quot;</source>
+        <translation>Problemas al acceder al archivo de impresión &quot;</translation>
+    </message>
+    <message>
+        <source>&quot;!</source>
+        <translation>&quot;!</translation>
+    </message>
+    <message>
+        <source>Problemas ao ler o arquivo de impressão &quot;</source>
+        <translation>Problemas al leer el archivo de impresión &quot;</translation>
+    </message>
+    <message>
+        <source>Problemas ao abrir a porta </source>
+        <translation>Problemas al abrir el puerto </translation>
+    </message>
+    <message>
+        <source> da impressora !</source>
+        <translation> de la impresora !</translation>
+    </message>
+    <message>
+        <source>Problemas ao enviar dados para a impressora !</source>
+        <translation>¡Problemas al enviar datos a la impresora !</translation>
+    </message>
+    <message>
+        <source>Problemas ao fechar a conexão com a impressora !</source>
+        <translation>¡Problemas al cerrar la conexión con la impresora !</translation>
+    </message>
+</context>
+<context>
+    <name>ImpressoraPorta</name>
+    <message>
+        <source>Problemas ao abrir conexão com a porta </source>
+        <translation>Problemas al abrir la conexión con el puerto </translation>
+    </message>
+    <message>
+        <source> da impressora !</source>
+        <translation> de la impresora !</translation>
+    </message>
+</context>
+<context>
     <name>zeran</name>
     <message>
         <source>Pesquisa </source>
@@ -802,6 +879,57 @@ Deseja sobrescrever o arquivo existente?</source>
     </message>
 </context>
 <context>
+    <name>zeran::EnvioGrf</name>
+    <message>
+        <source>Falhou</source>
+        <translation>Falló</translation>
+    </message>
+    <message>
+        <source>Enviado com sucesso!</source>
+        <translation>¡Enviado con éxito!</translation>
+    </message>
+    <message>
+        <source>É Necessário selecionar ao menos um arquivo!</source>
+        <translation>¡Es Necesario seleccionar al menos un archivo!</translation>
+    </message>
+    <message>
+        <source>Porta inválida! (%1)</source>
+        <translation>¡Puerto inválido! (%1)</translation>
+    </message>
+    <message>
+        <source>Erro</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>O arquivo não está mais cadastrado</source>
+        <translation>El archivo ya no está registrado</translation>
+    </message>
+    <message>
+        <source>SUCESSO: Arquivo %1 OK!</source>
+        <translation>ÉXITO: ¡Archivo %1 OK!</translation>
+    </message>
+    <message>
+        <source>FALHA: Acesso Negado. Arquivo %1</source>
+        <translation>FALLA: Acceso Denegado. Archivo %1</translation>
+    </message>
+    <message>
+        <source>FALHA: %1. Arquivo %2</source>
+        <translation>FALLA: %1. Archivo %2</translation>
+    </message>
+    <message>
+        <source>Procedimento de Envio concluído com falhas, verifique e tente novamente!</source>
+        <translation>¡Procedimiento de Envío concluido con fallas, verifique e intente nuevamente!</translation>
+    </message>
+    <message>
+        <source>Informação</source>
+        <translation>Información</translation>
+    </message>
+    <message>
+        <source>Procedimento de Envio concluído!</source>
+        <translation>¡Procedimiento de Envío concluido!</translation>
+    </message>
+</context>
+<context>
     <name>zeran::MercadoDestino</name>
     <message>
         <source>A etiqueta lida não foi gerada pela pesagem de Quarteio!<byte value="xd"/>Não é possível obter dados necessários para validação de exigências do destino informado nos Itens da Ordem de Venda desta O.P. !<byte value="xd"/>Esta etiqueta não pode ser lida nesta O.P.!</source>
@@ -918,14 +1046,6 @@ Deseja sobrescrever o arquivo existente?</source>
         <source>O controle de paradas da produção</source>
         <translation>El control de paradas de producción</translation>
     </message>
-    <message>
-        <source>A impressora da estação</source>
-        <translation>La impresora de la estación</translation>
-    </message>
-    <message>
-        <source>A seleção de pacotes GRF</source>
-        <translation>La selección de paquetes GRF</translation>
-    </message>
 </context>
 <context>
     <name>zeran::PesoTaras</name>
@@ -960,6 +1080,25 @@ Deseja sobrescrever o arquivo existente?</source>
     <message>
         <source>Produto não possui tara balancim cadastrada!</source>
         <translation>¡El producto no tiene tara de balancín registrada!</translation>
+    </message>
+</context>
+<context>
+    <name>zeran::PortasImpressora</name>
+    <message>
+        <source>Não foi possível ler o arquivo </source>
+        <translation>No fue posible leer el archivo </translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo </source>
+        <translation>No fue posible grabar el archivo </translation>
+    </message>
+    <message>
+        <source>Erro</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>A porta de impressão não foi selecionada!</source>
+        <translation>¡El puerto de impresión no fue seleccionado!</translation>
     </message>
 </context>
 <context>
@@ -1007,6 +1146,115 @@ Deseja sobrescrever o arquivo existente?</source>
     <message>
         <source>Operação</source>
         <translation>Operación</translation>
+    </message>
+</context>
+<context>
+    <name>zeran::SelecaoPacotesGrf</name>
+    <message>
+        <source>Atenção</source>
+        <translation>Atención</translation>
+    </message>
+    <message>
+        <source>Erro</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>A porta de impressão não foi selecionada!</source>
+        <translation>¡El puerto de impresión no fue seleccionado!</translation>
+    </message>
+    <message>
+        <source>É Necessário selecionar ao menos um pacote com arquivo!</source>
+        <translation>¡Es Necesario seleccionar al menos un paquete con archivo!</translation>
+    </message>
+</context>
+<context>
+    <name>zeran::TF_ImpressaoEtiquetaInternaGRF</name>
+    <message>
+        <source>Selecionar Pacotes GRF</source>
+        <translation>Seleccionar Paquetes GRF</translation>
+    </message>
+    <message>
+        <source>&amp;Arquivos</source>
+        <translation>&amp;Archivos</translation>
+    </message>
+    <message>
+        <source>Selecionar os arquivos dos pacotes</source>
+        <translation>Seleccionar los archivos de los paquetes</translation>
+    </message>
+    <message>
+        <source>&amp;Porta</source>
+        <translation>&amp;Puerto</translation>
+    </message>
+    <message>
+        <source>Porta de impressão dos arquivos</source>
+        <translation>Puerto de impresión de los archivos</translation>
+    </message>
+    <message>
+        <source>Pacotes</source>
+        <translation>Paquetes</translation>
+    </message>
+    <message>
+        <source>Layouts Utilizados</source>
+        <translation>Layouts Utilizados</translation>
+    </message>
+    <message>
+        <source>Sel.</source>
+        <translation>Sel.</translation>
+    </message>
+    <message>
+        <source>Pacote</source>
+        <translation>Paquete</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Layout</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>Selecionar Todos</source>
+        <translation>Seleccionar Todos</translation>
+    </message>
+    <message>
+        <source>Desmarcar Todos</source>
+        <translation>Desmarcar Todos</translation>
+    </message>
+    <message>
+        <source>Inverter Seleção</source>
+        <translation>Invertir Selección</translation>
+    </message>
+</context>
+<context>
+    <name>zeran::TF_ImpressaoEtiquetaInternaGRF_Enviar</name>
+    <message>
+        <source>Selecionar Arquivos</source>
+        <translation>Seleccionar Archivos</translation>
+    </message>
+    <message>
+        <source>&amp;Enviar</source>
+        <translation>&amp;Enviar</translation>
+    </message>
+    <message>
+        <source>Enviar os arquivos marcados à impressora</source>
+        <translation>Enviar los archivos marcados a la impresora</translation>
+    </message>
+    <message>
+        <source>Sel.</source>
+        <translation>Sel.</translation>
+    </message>
+    <message>
+        <source>Arquivo</source>
+        <translation>Archivo</translation>
+    </message>
+    <message>
+        <source>Pacote</source>
+        <translation>Paquete</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>Situación</translation>
     </message>
 </context>
 <context>
@@ -1253,6 +1501,47 @@ Deseja sobrescrever o arquivo existente?</source>
     </message>
 </context>
 <context>
+    <name>zeran::TF_PesagemQuarteioImpressora</name>
+    <message>
+        <source>Impressora</source>
+        <translation>Impresora</translation>
+    </message>
+    <message>
+        <source>Porta:</source>
+        <translation>Puerto:</translation>
+    </message>
+</context>
+<context>
+    <name>zeran::TF_PortaImpressao</name>
+    <message>
+        <source>Porta Impressão</source>
+        <translation>Puerto Impresión</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Confirma a Porta de Impressão</source>
+        <translation>Confirma el Puerto de Impresión</translation>
+    </message>
+    <message>
+        <source>Porta:</source>
+        <translation>Puerto:</translation>
+    </message>
+</context>
+<context>
+    <name>zeran::TF_QuarteioImpressora</name>
+    <message>
+        <source>Impressora</source>
+        <translation>Impresora</translation>
+    </message>
+    <message>
+        <source>Porta Impressora</source>
+        <translation>Puerto Impresora</translation>
+    </message>
+</context>
+<context>
     <name>zeran::Tela</name>
     <message>
         <source>Etiqueta Reprocesso</source>
@@ -1292,6 +1581,94 @@ Deseja sobrescrever o arquivo existente?</source>
     <message>
         <source>Data de Abate lido(%1) diferente da Matéria-Prima Informada na OP!</source>
         <translation>¡Fecha de Faena leída(%1) diferente de la Materia Prima Informada en la OP!</translation>
+    </message>
+</context>
+<context>
+    <name>zeran::etiquetaproducao</name>
+    <message>
+        <source>Verifique a existência do Layout Informado(%1)!</source>
+        <translation>¡Verifique la existencia del Layout Informado(%1)!</translation>
+    </message>
+    <message>
+        <source>O Layout Informado(%1) encontra-se inativo! Por favor, verifique!</source>
+        <translation>¡El Layout Informado(%1) se encuentra inactivo! ¡Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>Etiqueta não impressa, faça a pesagem novamente.Layout (%1) ! Parametros: </source>
+        <translation>Etiqueta no impresa, haga el pesaje nuevamente.Layout (%1) ! Parámetros: </translation>
+    </message>
+    <message>
+        <source>Total parametros: </source>
+        <translation>Total parámetros: </translation>
+    </message>
+    <message>
+        <source>04-Falha na impressão</source>
+        <translation>04-Falla en la impresión</translation>
+    </message>
+    <message>
+        <source>Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !<byte value="xd"/>%1 - %2!<byte value="xd"/><byte value="xd"/>%3</source>
+        <translation>Error al Imprimir Etiqueta. ¡Verifique el Lay-Out de Impresión !<byte value="xd"/>%1 - %2!<byte value="xd"/><byte value="xd"/>%3</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar a pasta %1: %2</source>
+        <translation>No fue posible crear la carpeta %1: %2</translation>
+    </message>
+    <message>
+        <source>A pasta %1 não é uma pasta própria do usuário.</source>
+        <translation>La carpeta %1 no es una carpeta propia del usuario.</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar o arquivo de impressão %1: %2</source>
+        <translation>No fue posible crear el archivo de impresión %1: %2</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar o arquivo de impressão %1: nomes esgotados.</source>
+        <translation>No fue posible crear el archivo de impresión %1: nombres agotados.</translation>
+    </message>
+</context>
+<context>
+    <name>zeran::etiquetazpl</name>
+    <message>
+        <source>Layout Etiqueta (%1) não localizado. Por favor verifique.</source>
+        <translation>Layout Etiqueta (%1) no encontrado. Por favor verifique.</translation>
+    </message>
+    <message>
+        <source>O campo Comando SQL do Layout Etiqueta (%1) está vazio. Por favor verifique.</source>
+        <translation>El campo Comando SQL del Layout Etiqueta (%1) está vacío. Por favor verifique.</translation>
+    </message>
+    <message>
+        <source>O campo Código ZPL 203 dpi do Layout Etiqueta (%1) está vazio. Por favor verifique.</source>
+        <translation>El campo Código ZPL 203 dpi del Layout Etiqueta (%1) está vacío. Por favor verifique.</translation>
+    </message>
+    <message>
+        <source>O campo Código ZPL 300 dpi do Layout Etiqueta (%1) está vazio. Por favor verifique.</source>
+        <translation>El campo Código ZPL 300 dpi del Layout Etiqueta (%1) está vacío. Por favor verifique.</translation>
+    </message>
+    <message>
+        <source>O campo Código ZPL 600 dpi do Layout Etiqueta (%1) está vazio. Por favor verifique.</source>
+        <translation>El campo Código ZPL 600 dpi del Layout Etiqueta (%1) está vacío. Por favor verifique.</translation>
+    </message>
+    <message>
+        <source>Parâmetro (%1) informado no SQL do Layout de Etiqueta (%2) não previsto na Rotina de Impressão</source>
+        <translation>Parámetro (%1) informado en el SQL del Layout de Etiqueta (%2) no previsto en la Rutina de Impresión</translation>
+    </message>
+    <message>
+        <source>Atenção Problemas no parâmetro %1 com valor %2 e tipo de dados %3</source>
+        <translation>Atención Problemas en el parámetro %1 con valor %2 y tipo de datos %3</translation>
+    </message>
+</context>
+<context>
+    <name>zeran::layoutantigo</name>
+    <message>
+        <source>O campo %1 do Layout não tem tamanho.</source>
+        <translation>El campo %1 del Layout no tiene tamaño.</translation>
+    </message>
+</context>
+<context>
+    <name>zeran::zpl</name>
+    <message>
+        <source>Não há indicador livre para o ^FH de um campo da etiqueta.</source>
+        <translation>No hay indicador libre para el ^FH de un campo de la etiqueta.</translation>
     </message>
 </context>
 </TS>

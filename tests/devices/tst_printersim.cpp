@@ -106,14 +106,19 @@ private slots:
         sim.setModeAfterJobs(2, PrinterSimulator::Mode::Refuse);
         sim.setJobLimit(3);
         QByteArray respostas;
-        bool conectou = false;
+        const quint16 porta = sim.port();
         std::thread cliente([&] {
-            for (int i = 0; i < 3; ++i)
-                respostas += enviar(sim.port(), "^XA^XZ~HS", &conectou);
+            for (int i = 0; i < 2; ++i)
+                respostas += enviar(porta, "^XA^XZ~HS");
         });
-        while (sim.mode() != PrinterSimulator::Mode::Refuse && sim.jobCount() < 2)
+        while (sim.jobCount() < 2)
             QTest::qWait(10);
         cliente.join();
+        QTRY_COMPARE(sim.mode(), PrinterSimulator::Mode::Refuse);
+        // Only once the second job has ended is the port closed: a third client that raced it
+        // would still have been taken.
+        bool conectou = true;
+        enviar(porta, "^XA^XZ~HS", &conectou);
         QCOMPARE(sim.jobCount(), 2);
         QVERIFY(!conectou);
         QCOMPARE(respostas, sim.statusAnswer() + sim.statusAnswer());

@@ -420,7 +420,11 @@ private slots:
 
         QCOMPARE(canal.envios.size(), 2);
         QCOMPARE(canal.envios.at(0).porta, QString("tcp://127.0.0.1:9100"));
-        QCOMPARE(canal.envios.at(0).dados, QByteArray("~DGR:LOGO.GRF,8,1,FFFFFFFFFFFFFFFF"));
+        // The file's printer text, as stored, without a line break.
+        QCOMPARE(canal.envios.at(0).dados, scalar("SELECT arquivo FROM zeran_pcp.arquivos_grf"
+                                                  " WHERE nome_arquivo = 'LOGO.GRF'")
+                                               .toString()
+                                               .toUtf8());
         QCOMPARE(envio.memo(), (QStringList{"SUCESSO: Arquivo LOGO.GRF OK!", linha}));
         QCOMPARE(envio.arquivos().at(0).status, QString("Enviado com sucesso!"));
         QVERIFY(!envio.arquivos().at(0).selecionado);

@@ -6,6 +6,7 @@
 #include "devices/transportesimpressora.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QThread>
 #include <atomic>
 #include <condition_variable>
@@ -74,22 +75,6 @@ void completarMensagem(ResultadoEnvio& r, const Envio& e)
         return;
     r.mensagem = e.arquivoSpooler.isEmpty() ? textoFalhaConexaoPorta(e.porta)
                                             : textoSpooler(r.fase, r.codigoErro);
-}
-
-// The longest a job may take once it starts: every wait it can make, and a second of slack.
-qint64 limiteDe(const Envio& e, const Destino& d, const TemposImpressora& t)
-{
-    const qint64 escrita = t.escritaPara(e.dados.size());
-    switch (d.tipo) {
-    case TipoDestino::Tcp:
-        return t.conexaoMs + escrita + t.statusMs + 1000;
-    case TipoDestino::Dispositivo:
-        // A serial line at its slowest usual speed.
-        return escrita * 2 + e.dados.size() * 2 + 1000;
-    default:
-        // Connecting, listing the destinations, and at most four requests of the job.
-        return t.conexaoMs + 6LL * t.spoolerMs + escrita + 1000;
-    }
 }
 
 // One printer's worker: its FIFO and the thread that empties it.
@@ -211,6 +196,22 @@ CanalImpressora* g_instancia = nullptr;
 
 } // namespace
 
+// Every wait the job can make, and a second of slack. A spooled file is as long as the file.
+qint64 limiteTrabalho(const Envio& e, const Destino& d, const TemposImpressora& t)
+{
+    const qint64 bytes =
+        e.arquivoSpooler.isEmpty() ? e.dados.size() : QFileInfo(e.arquivoSpooler).size();
+    switch (d.tipo) {
+    case TipoDestino::Tcp:
+        return t.conexaoMs + t.escritaPara(bytes) + t.statusMs + 1000;
+    case TipoDestino::Dispositivo:
+        return prazoEscritaDispositivo(bytes, t) + 1000;
+    default:
+        // Connecting, listing the destinations, and at most four requests of the job.
+        return t.conexaoMs + 6LL * t.spoolerMs + t.escritaPara(bytes) + 1000;
+    }
+}
+
 int TemposImpressora::escritaPara(qint64 bytes) const
 {
     const qint64 blocos = (bytes + 65535) / 65536;
@@ -269,7 +270,7 @@ struct CanalImpressora::Impl
         }
         Trabalho t;
         t.id = id;
-        t.limiteMs = limiteDe(envio, destino, TemposImpressora::lerAjustes());
+        t.limiteMs = limiteTrabalho(envio, destino, TemposImpressora::lerAjustes());
         t.destino = destino;
         t.envio = std::move(envio);
         t.entregar = std::move(entregar);

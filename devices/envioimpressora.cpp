@@ -110,10 +110,9 @@ bool enviarArquivoPorta(const QString& arquivo, const QString& porta, const Mens
             mensageiro(texto, 9, true);
         return true;
     };
-    if (!QFileInfo::exists(arquivo)) {
+    // A missing file is an open error as well: the label thread learns of it from the hand-off.
+    if (!QFileInfo::exists(arquivo))
         qCWarning(lcDevices).noquote() << "label file" << arquivo << "is missing";
-        return true;
-    }
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
         return falha(Texto::tr("Problemas ao acessar o arquivo de impressão \"") + arquivo +

@@ -22,7 +22,7 @@ void enviarImpressora(const QString& texto, const QString& porta, bool unicode);
 void imprimirSpoolerGenerico(const QString& fragmento, const QString& texto, const QString& porta);
 // The file's lines joined without separators plus one CRLF, windows-1252 (the file is read as
 // windows-1252 too). True when sending FAILED; the messages go through mensageiro (a missing file
-// fails without one).
+// with its open error).
 bool enviarArquivoPorta(const QString& arquivo, const QString& porta, const Mensageiro& mensageiro);
 // The file through the spooler (empty impressora = the default destination): 0, or the error code.
 int enviarArquivoSpooler(const QString& arquivo, const QString& impressora,

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <cups/cups.h>
 #include <fcntl.h>
+#include <mutex>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -18,6 +19,7 @@
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 namespace zeran::impressao {
 
@@ -145,6 +147,34 @@ QString textoEscrita(const Escrita& e, qint64 tamanho, qint64 prazoMs)
 
 // --------------------------------------------------------------------------------------- TCP
 
+// A name lookup glibc's own threads carry out. It stays allocated until they are done with it,
+// even when its caller gave up, and code of this library never runs on those threads, so a
+// lookup left behind touches neither freed memory nor unloaded code.
+struct Consulta
+{
+    QByteArray host;
+    QByteArray servico;
+    addrinfo dicas{};
+    gaicb pedido{};
+};
+
+std::mutex g_abandonadasMutex;
+// Never destroyed: a lookup still running when the library unloads is leaked, not freed.
+std::vector<Consulta*>* const g_abandonadas = new std::vector<Consulta*>;
+
+void recolherAbandonadas()
+{
+    std::lock_guard trava(g_abandonadasMutex);
+    std::erase_if(*g_abandonadas, [](Consulta* c) {
+        if (::gai_error(&c->pedido) == EAI_INPROGRESS)
+            return false;
+        if (c->pedido.ar_result)
+            ::freeaddrinfo(c->pedido.ar_result);
+        delete c;
+        return true;
+    });
+}
+
 // Connects within the deadline to any address of the host.
 int conectar(const Destino& d, const QDeadlineTimer& prazo, QString& causa, int& codigo)
 {
@@ -154,18 +184,20 @@ int conectar(const Destino& d, const QDeadlineTimer& prazo, QString& causa, int&
     addrinfo* enderecos = nullptr;
     const QByteArray host = d.host.toUtf8();
     const QByteArray servico = QByteArray::number(d.portaTcp);
-    // Literal addresses need no resolver; a name waits on the system's resolver, which has its
-    // own bounded retries.
+    // Literal addresses need no resolver.
     dicas.ai_flags = AI_NUMERICHOST;
     int r = ::getaddrinfo(host.constData(), servico.constData(), &dicas, &enderecos);
     if (r == EAI_NONAME) {
+        // A name waits on the system's resolver, which can take far longer than the connect
+        // timeout with a dead name server: the lookup is left behind at the deadline.
         dicas.ai_flags = 0;
-        r = ::getaddrinfo(host.constData(), servico.constData(), &dicas, &enderecos);
-    }
-    if (r != 0) {
-        causa = QStringLiteral("%1: %2").arg(d.host, QString::fromLocal8Bit(::gai_strerror(r)));
-        codigo = r;
-        return -1;
+        bool expirou = false;
+        r = resolverComPrazo(host, servico, dicas, prazo, &enderecos, expirou);
+        if (expirou) {
+            causa = QStringLiteral("%1 did not resolve within the connect timeout").arg(d.host);
+            codigo = ETIMEDOUT;
+            return -1;
+        }
     }
     int fd = -1;
     for (addrinfo* a = enderecos; a; a = a->ai_next) {
@@ -214,6 +246,50 @@ bool respostaCompleta(const QByteArray& resposta)
 }
 
 } // namespace
+
+int resolverComPrazo(const QByteArray& host, const QByteArray& servico, const addrinfo& dicas,
+                     const QDeadlineTimer& prazo, addrinfo** enderecos, bool& expirou)
+{
+    *enderecos = nullptr;
+    expirou = false;
+    recolherAbandonadas();
+    auto* c = new Consulta;
+    c->host = host;
+    c->servico = servico;
+    c->dicas = dicas;
+    c->pedido.ar_name = c->host.constData();
+    c->pedido.ar_service = c->servico.constData();
+    c->pedido.ar_request = &c->dicas;
+    gaicb* lista[] = {&c->pedido};
+    int r = ::getaddrinfo_a(GAI_NOWAIT, lista, 1, nullptr);
+    if (r != 0) {
+        delete c;
+        return r;
+    }
+    while ((r = ::gai_error(&c->pedido)) == EAI_INPROGRESS) {
+        const qint64 restante = std::max<qint64>(prazo.remainingTime(), 0);
+        if (restante == 0)
+            break;
+        const timespec espera{time_t(restante / 1000), long(restante % 1000) * 1000000L};
+        ::gai_suspend(lista, 1, &espera);
+    }
+    if (r == EAI_INPROGRESS) {
+        const int cancelada = ::gai_cancel(&c->pedido);
+        if (cancelada == EAI_NOTCANCELED) {
+            std::lock_guard trava(g_abandonadasMutex);
+            g_abandonadas->push_back(c);
+            expirou = true;
+            return EAI_AGAIN;
+        }
+        r = cancelada == EAI_ALLDONE ? ::gai_error(&c->pedido) : EAI_AGAIN;
+        expirou = r == EAI_AGAIN;
+    }
+    *enderecos = r == 0 ? c->pedido.ar_result : nullptr;
+    if (r != 0 && c->pedido.ar_result)
+        ::freeaddrinfo(c->pedido.ar_result);
+    delete c;
+    return r;
+}
 
 QString avisoStatusZebra(const QByteArray& resposta)
 {
@@ -422,6 +498,12 @@ bool prepararTerminal(int fd, const Linha& l, QString& causa)
     return true;
 }
 
+// A serial line takes about ten bit times a byte, and a label of graphics takes long.
+qint64 tempoLinha(qint64 bytes, const Linha& l)
+{
+    return bytes * 10 * 1000 * 3 / 2 / std::max(l.velocidade, 1);
+}
+
 // Waits for the line to send what the driver holds; false when it did not within the deadline.
 bool esvaziar(int fd, const QDeadlineTimer& prazo)
 {
@@ -436,6 +518,11 @@ bool esvaziar(int fd, const QDeadlineTimer& prazo)
 }
 
 } // namespace
+
+qint64 prazoEscritaDispositivo(qint64 bytes, const TemposImpressora& t)
+{
+    return t.escritaPara(bytes) + tempoLinha(bytes, lerLinha());
+}
 
 ResultadoEnvio enviarDispositivo(const Destino& d, const QByteArray& dados,
                                  const TemposImpressora& t)
@@ -460,8 +547,7 @@ ResultadoEnvio enviarDispositivo(const Destino& d, const QByteArray& dados,
         QString causa;
         if (!prepararTerminal(fd.get(), l, causa))
             return falhou(FaseEnvio::Abertura, d.caminho + QStringLiteral(": ") + causa);
-        // A serial line takes about ten bit times a byte, and a label of graphics takes long.
-        prazoMs += dados.size() * 10 * 1000 * 3 / 2 / std::max(l.velocidade, 1);
+        prazoMs += tempoLinha(dados.size(), l);
     }
     const QDeadlineTimer prazo(prazoMs);
     const Escrita e = escrever(fd.get(), dados.constData(), dados.size(), prazo, false);

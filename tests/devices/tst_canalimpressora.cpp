@@ -17,6 +17,7 @@
 #include <optional>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -36,6 +37,13 @@ void ajustar(const QString& nome, int valor)
     QFile f(configFile(nome));
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(QByteArray::number(valor) + '\n');
+}
+
+void ajustarTexto(const QString& nome, const QByteArray& valor)
+{
+    QFile f(configFile(nome));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(valor + '\n');
 }
 
 QByteArray etiqueta(int n)
@@ -216,6 +224,89 @@ private slots:
         QVERIFY2(ms >= limite - 100 && ms < limite + 3000, qPrintable(QString::number(ms)));
     }
 
+    // A name resolves as before. A resolver that does not answer (a dead name server) fails the
+    // job at the connect timeout, as nothing was written, instead of holding it past its bound.
+    void nomeDoHost()
+    {
+        auto sim = novoSimulador(PrinterSimulator::Mode::Normal);
+        QVERIFY(sim);
+        Envio e;
+        e.porta = QStringLiteral("tcp://localhost:%1").arg(sim->port());
+        e.dados = etiqueta(1);
+        const ResultadoEnvio r = enviarEsperar(e);
+        QVERIFY2(r.enviado(), qPrintable(r.causa));
+
+        // A name without dots reads the host aliases file first: a FIFO nobody writes to holds
+        // the system's resolver as long as the test wants.
+        const QByteArray fifo = QFile::encodeName(m_pasta.filePath("aliases"));
+        QVERIFY(::mkfifo(fifo.constData(), 0600) == 0);
+        qputenv("HOSTALIASES", fifo);
+        ajustar("impressora_conexao_ms", 300);
+        Envio lento;
+        lento.porta = QStringLiteral("tcp://impressoralenta:%1").arg(sim->port());
+        lento.dados = etiqueta(2);
+        // The job never reaches the printer: this thread's simulator need not run meanwhile.
+        const ResultadoEnvio f = CanalImpressora::instancia().enviarAguardando(lento);
+        // Lets the lookup left behind end.
+        const int escrita = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+        if (escrita >= 0)
+            ::close(escrita);
+        qunsetenv("HOSTALIASES");
+        ajustar("impressora_conexao_ms", 2000);
+        QVERIFY2(int(f.estado) == int(EstadoEnvio::Falhou), qPrintable(f.causa));
+        QCOMPARE(int(f.fase), int(FaseEnvio::Abertura));
+        QVERIFY2(f.causa.contains("impressoralenta did not resolve"), qPrintable(f.causa));
+        QCOMPARE(f.mensagem,
+                 "Problemas ao abrir conexão com a porta " + lento.porta + " da impressora !");
+        QVERIFY(enviarEsperar(e).enviado());
+        QTRY_COMPARE(sim->jobCount(), 2);
+    }
+
+    // The channel's bound of a job covers what its transport may take: a serial line at its
+    // configured speed, and a spooled file by the file's size.
+    void limiteCobreTransporte_data()
+    {
+        QTest::addColumn<QByteArray>("linha");
+        QTest::addColumn<int>("velocidade");
+        QTest::addColumn<int>("bytes");
+        QTest::newRow("default 9600, 1 MB") << QByteArray() << 9600 << 1024 * 1024;
+        QTest::newRow("1200 baud, 64 KB") << QByteArray("1200 8N1") << 1200 << 64 * 1024;
+        QTest::newRow("2400 baud, 300 KB") << QByteArray("2400 7E1") << 2400 << 300 * 1024;
+        QTest::newRow("115200 baud, 10 KB") << QByteArray("115200 8N1") << 115200 << 10 * 1024;
+    }
+
+    void limiteCobreTransporte()
+    {
+        QFETCH(QByteArray, linha);
+        QFETCH(int, velocidade);
+        QFETCH(int, bytes);
+        if (linha.isEmpty())
+            QFile::remove(configFile("impressora_linha_serial"));
+        else
+            ajustarTexto("impressora_linha_serial", linha);
+        const TemposImpressora t = TemposImpressora::lerAjustes();
+        Envio e;
+        e.dados = QByteArray(bytes, 'x');
+        Destino dispositivo;
+        dispositivo.tipo = TipoDestino::Dispositivo;
+        const qint64 escritaSerial = t.escritaPara(bytes) + qint64(bytes) * 15000 / velocidade;
+        const qint64 limite = limiteTrabalho(e, dispositivo, t);
+        QFile::remove(configFile("impressora_linha_serial"));
+        QVERIFY2(limite > escritaSerial,
+                 qPrintable(QStringLiteral("%1 <= %2").arg(limite).arg(escritaSerial)));
+
+        QFile arquivo(m_pasta.filePath("spool.zpl"));
+        QVERIFY(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write(e.dados);
+        arquivo.close();
+        Envio spool;
+        spool.arquivoSpooler = arquivo.fileName();
+        Destino cups;
+        cups.tipo = TipoDestino::Cups;
+        QCOMPARE(limiteTrabalho(spool, cups, t), limiteTrabalho(e, cups, t));
+        QVERIFY(limiteTrabalho(spool, cups, t) > limiteTrabalho(Envio{}, cups, t));
+    }
+
     // A printer that closes without answering is not asked again: its next job carries no query.
     void semStatusNaoPerguntaDeNovo()
     {
@@ -375,8 +466,20 @@ private slots:
         QCOMPARE(enviarArquivoPorta(arquivo, "tsprn", m), true);
         QCOMPARE(mensagens, QStringList{"Problemas ao abrir a porta tsprn da impressora !"});
         mensagens.clear();
-        QCOMPARE(enviarArquivoPorta(m_pasta.filePath("nao-existe"), porta, m), true);
-        QVERIFY(mensagens.isEmpty());
+        // A missing file reaches the hand-off too: it is what marks the label as failed.
+        const QString ausente = m_pasta.filePath("nao-existe");
+        int fonte = 0;
+        bool som = false;
+        const Mensageiro registrar = [&](const QString& texto, int tamanho, bool erro) {
+            mensagens.append(texto);
+            fonte = tamanho;
+            som = erro;
+        };
+        QCOMPARE(enviarArquivoPorta(ausente, porta, registrar), true);
+        QCOMPARE(mensagens,
+                 QStringList{"Problemas ao acessar o arquivo de impressão \"" + ausente + "\"!"});
+        QCOMPARE(fonte, 9);
+        QVERIFY(som);
         QCOMPARE(jobs().size(), 2);
     }
 

@@ -44,8 +44,12 @@ template <typename T> QVariant nuloDe()
 
 std::optional<QVariant> converterParametro(const QVariant& valor, TipoDados tipo)
 {
-    const bool nulo = valor.isNull() ||
-                      (valor.metaType().id() == QMetaType::QString && valor.toString().isEmpty());
+    // An unset date of the job record is an invalid QDate/QDateTime, which Qt 6 does not count
+    // as null: it binds NULL, as an unset date always did.
+    const int id = valor.metaType().id();
+    const bool nulo = valor.isNull() || (id == QMetaType::QString && valor.toString().isEmpty()) ||
+                      (id == QMetaType::QDate && !valor.toDate().isValid()) ||
+                      (id == QMetaType::QDateTime && !valor.toDateTime().isValid());
     bool ok = true;
     switch (tipo) {
     case TipoDados::String:
@@ -61,9 +65,8 @@ std::optional<QVariant> converterParametro(const QVariant& valor, TipoDados tipo
     case TipoDados::Float: {
         if (nulo)
             return nuloDe<double>();
-        const double d = valor.metaType().id() == QMetaType::QString
-                             ? valor.toString().trimmed().toDouble(&ok)
-                             : valor.toDouble(&ok);
+        const double d = id == QMetaType::QString ? valor.toString().trimmed().toDouble(&ok)
+                                                  : valor.toDouble(&ok);
         if (!ok)
             return std::nullopt;
         return QVariant(d);
@@ -71,9 +74,8 @@ std::optional<QVariant> converterParametro(const QVariant& valor, TipoDados tipo
     case TipoDados::Date: {
         if (nulo)
             return nuloDe<QDate>();
-        const QDate d = valor.metaType().id() == QMetaType::QString
-                            ? tryStrToDate(valor.toString()).value_or(QDate())
-                            : valor.toDate();
+        const QDate d = id == QMetaType::QString ? tryStrToDate(valor.toString()).value_or(QDate())
+                                                 : valor.toDate();
         if (!d.isValid())
             return std::nullopt;
         return QVariant(d);
@@ -82,9 +84,9 @@ std::optional<QVariant> converterParametro(const QVariant& valor, TipoDados tipo
         if (nulo)
             return nuloDe<QDateTime>();
         QDateTime dt;
-        if (valor.metaType().id() == QMetaType::QDate)
+        if (id == QMetaType::QDate)
             dt = valor.toDate().startOfDay();
-        else if (valor.metaType().id() == QMetaType::QString)
+        else if (id == QMetaType::QString)
             dt = tryStrToDate(valor.toString()).value_or(QDate()).startOfDay();
         else
             dt = valor.toDateTime();

@@ -1,5 +1,6 @@
 #include "devices/layoutantigo.h"
 
+#include "devices/rotinas.h"
 #include "host/core/errors.h"
 #include "host/core/sqlquery.h"
 #include "host/session/dbhelpers.h"
@@ -44,17 +45,22 @@ QString coluna(const CampoLayout& campo, const QSqlRecord& colunas, Familia* fam
             return quoteIdentifier(colunas.fieldName(i));
         }
     }
-    throw Error(QStringLiteral("Campo '%1' não encontrado").arg(campo.conteudo));
+    throw Error(QCoreApplication::translate("zeran::layoutantigo", "Campo '%1' não encontrado")
+                    .arg(campo.conteudo));
 }
 
+// A field without a width pads to NULL, as Oracle's RPAD(x, NULL) did: the
+// field is blank and the label prints.
 QString tamanho(const CampoLayout& campo)
 {
     bool ok = false;
     const double t = campo.tamanho.toDouble(&ok);
-    if (campo.tamanho.isNull() || !ok)
-        throw Error(QCoreApplication::translate("zeran::layoutantigo",
-                                                "O campo %1 do Layout não tem tamanho.")
-                        .arg(campo.nome.isEmpty() ? campo.conteudo : campo.nome));
+    if (campo.tamanho.isNull() || !ok) {
+        qCWarning(lcDevices).noquote()
+            << "layout field" << (campo.nome.isEmpty() ? campo.conteudo : campo.nome)
+            << "is fixed-width without a width: it prints blank";
+        return QStringLiteral("NULL::integer");
+    }
     // Oracle truncated a fractional width.
     return QString::number(qlonglong(std::trunc(t)));
 }

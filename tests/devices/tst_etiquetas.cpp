@@ -474,45 +474,56 @@ private slots:
         QTest::addColumn<QString>("nome");
         QTest::addColumn<int>("tipo"); // 0: not a parameter
         QTest::addColumn<QString>("valor");
+        QTest::addColumn<QDateTime>("validade");
         const QString producao = "15/12/2026 10:20:30";
-        QTest::newRow("DATA new") << true << false << 0.0 << "DATA" << 11 << producao;
-        QTest::newRow("DATA old") << false << false << 0.0 << "DATA" << 0 << "";
+        const QDateTime validade(QDate(2026, 12, 31), QTime(0, 0));
+        QTest::newRow("DATA new") << true << false << 0.0 << "DATA" << 11 << producao << validade;
+        QTest::newRow("DATA old") << false << false << 0.0 << "DATA" << 0 << "" << validade;
         QTest::newRow("RASTREABILIDADE new")
-            << true << false << 0.0 << "RASTREABILIDADE" << 1 << "R1";
+            << true << false << 0.0 << "RASTREABILIDADE" << 1 << "R1" << validade;
         QTest::newRow("RASTREABILIDADE old")
-            << false << false << 0.0 << "RASTREABILIDADE" << 0 << "";
-        QTest::newRow("ID_TABELA_PCP new") << true << false << 0.0 << "ID_TABELA_PCP" << 6 << "77";
+            << false << false << 0.0 << "RASTREABILIDADE" << 0 << "" << validade;
+        QTest::newRow("ID_TABELA_PCP new")
+            << true << false << 0.0 << "ID_TABELA_PCP" << 6 << "77" << validade;
         QTest::newRow("ID_ITEM_TABELA_PCP old")
-            << false << false << 0.0 << "ID_ITEM_TABELA_PCP" << 0 << "";
+            << false << false << 0.0 << "ID_ITEM_TABELA_PCP" << 0 << "" << validade;
         QTest::newRow("DATA_VALIDADE new")
-            << true << false << 0.0 << "DATA_VALIDADE" << 11 << "31/12/2026";
+            << true << false << 0.0 << "DATA_VALIDADE" << 11 << "31/12/2026" << validade;
         QTest::newRow("DATA_VALIDADE old")
-            << false << false << 0.0 << "DATA_VALIDADE" << 9 << "31/12/2026";
-        QTest::newRow("EMPRESA internal new") << true << true << 1.0 << "EMPRESA" << 1 << "1001";
-        QTest::newRow("EMPRESA new") << true << false << 1.0 << "EMPRESA" << 6 << "1";
-        QTest::newRow("EMPRESA internal old") << false << true << 0.0 << "EMPRESA" << 6 << "7";
+            << false << false << 0.0 << "DATA_VALIDADE" << 9 << "31/12/2026" << validade;
+        // An unset date of the job record binds NULL instead of failing the label.
+        QTest::newRow("DATA_VALIDADE unset new")
+            << true << false << 0.0 << "DATA_VALIDADE" << 11 << "" << QDateTime();
+        QTest::newRow("DATA_VALIDADE unset old")
+            << false << false << 0.0 << "DATA_VALIDADE" << 9 << "" << QDateTime();
+        QTest::newRow("EMPRESA internal new")
+            << true << true << 1.0 << "EMPRESA" << 1 << "1001" << validade;
+        QTest::newRow("EMPRESA new") << true << false << 1.0 << "EMPRESA" << 6 << "1" << validade;
+        QTest::newRow("EMPRESA internal old")
+            << false << true << 0.0 << "EMPRESA" << 6 << "7" << validade;
         QTest::newRow("CODIGO_EMPRESA new, no line")
-            << true << false << 0.0 << "CODIGO_EMPRESA" << 6 << "7";
+            << true << false << 0.0 << "CODIGO_EMPRESA" << 6 << "7" << validade;
         QTest::newRow("CODIGO_EMPRESA new, line")
-            << true << false << 1.0 << "CODIGO_EMPRESA" << 6 << "1";
+            << true << false << 1.0 << "CODIGO_EMPRESA" << 6 << "1" << validade;
         QTest::newRow("CODIGO_EMPRESA new, unknown line")
-            << true << false << 999.0 << "CODIGO_EMPRESA" << 6 << "";
+            << true << false << 999.0 << "CODIGO_EMPRESA" << 6 << "" << validade;
         QTest::newRow("CODIGO_EMPRESA old, unknown line")
-            << false << false << 999.0 << "CODIGO_EMPRESA" << 6 << "7";
+            << false << false << 999.0 << "CODIGO_EMPRESA" << 6 << "7" << validade;
         QTest::newRow("CODIGO_EMPRESA old, no line")
-            << false << false << 0.0 << "CODIGO_EMPRESA" << 6 << "7";
+            << false << false << 0.0 << "CODIGO_EMPRESA" << 6 << "7" << validade;
         QTest::newRow("REPRESENTANTE internal new")
-            << true << true << 0.0 << "REPRESENTANTE" << 3 << "3";
+            << true << true << 0.0 << "REPRESENTANTE" << 3 << "3" << validade;
         QTest::newRow("QUANTIDADE_ETIQUETAS not internal")
-            << true << false << 0.0 << "QUANTIDADE_ETIQUETAS" << 0 << "";
+            << true << false << 0.0 << "QUANTIDADE_ETIQUETAS" << 0 << "" << validade;
         QTest::newRow("CODIGO_BARRA internal old")
-            << false << true << 0.0 << "CODIGO_BARRA" << 0 << "";
+            << false << true << 0.0 << "CODIGO_BARRA" << 0 << "" << validade;
         QTest::newRow("CODIGO_BARRA internal new")
-            << true << true << 0.0 << "CODIGO_BARRA" << 1 << "CB1";
-        QTest::newRow("additional new") << true << false << 0.0 << "EXTRA" << 1 << "12,5";
-        QTest::newRow("additional old") << false << false << 0.0 << "EXTRA" << 0 << "";
-        QTest::newRow("MAQUINA") << false << false << 0.0 << "MAQUINA" << 1 << "1";
-        QTest::newRow("BANDA") << true << false << 0.0 << "BANDA" << 3 << "2";
+            << true << true << 0.0 << "CODIGO_BARRA" << 1 << "CB1" << validade;
+        QTest::newRow("additional new")
+            << true << false << 0.0 << "EXTRA" << 1 << "12,5" << validade;
+        QTest::newRow("additional old") << false << false << 0.0 << "EXTRA" << 0 << "" << validade;
+        QTest::newRow("MAQUINA") << false << false << 0.0 << "MAQUINA" << 1 << "1" << validade;
+        QTest::newRow("BANDA") << true << false << 0.0 << "BANDA" << 3 << "2" << validade;
     }
 
     void parametros()
@@ -523,6 +534,7 @@ private slots:
         QFETCH(QString, nome);
         QFETCH(int, tipo);
         QFETCH(QString, valor);
+        QFETCH(QDateTime, validade);
         if (!f->ok())
             return;
         Contexto c;
@@ -534,7 +546,7 @@ private slots:
         e.codigoEmpresa = 7;
         e.codigoProduto = "1001";
         e.dataProducao = momento();
-        e.dataValidade = QDateTime(QDate(2026, 12, 31), QTime(0, 0));
+        e.dataValidade = validade;
         e.rastreabilidade = "R1";
         e.idTabelaPcp = 77;
         e.codigoBarrasEtiquetaInterna = "CB1";
@@ -554,6 +566,7 @@ private slots:
             etiquetazpl::converterParametro(p->valor, p->tipoDados);
         QVERIFY(convertido);
         QCOMPARE(displayText(*convertido), valor);
+        QCOMPARE(convertido->isNull(), valor.isEmpty());
         QVERIFY(!lista.GetParam("OUTRO_NAO_PREVISTO"));
     }
 
@@ -576,6 +589,20 @@ private slots:
             << pesagem << QList<Campo>{{1, "C", "ABCDEFGH", {}, 3.9, 0, 1}} << "SELECT 1 AS n"
             << "SELECT RPAD('ABCDEFGH', 3) AS X1"
             << "ABC\r\n";
+        // A fixed field without a width pads to NULL: blank, and the label still prints.
+        QTest::newRow("fixed width NULL") << pesagem
+                                          << QList<Campo>{{1, "C", "A", {}, {}, 0, 1},
+                                                          {1, "V", "N", "FM00", {}, 0, 1},
+                                                          {1, "V", "S", {}, {}, 0, 1},
+                                                          {1, "C", "|", {}, 1, 0, 1}}
+                                          << "SELECT 7 AS n, 'xy'::text AS s"
+                                          << "SELECT RPAD('A', NULL::integer) AS X1"
+                                          << "|\r\n";
+        QTest::newRow("fixed width NULL, old label composer")
+            << gerador << QList<Campo>{{1, "C", "A", {}, {}, 0, 1}, {1, "C", "|", {}, 1, 0, 1}}
+            << "SELECT 1 AS n"
+            << "SELECT RPAD('A', NULL::integer) AS X1"
+            << "|\r\n";
         QTest::newRow("X1, X1_1, X2, X2_1")
             << gerador << QList<Campo>{{1, "V", "P"}, {1, "C", "-"}, {2, "V", "Q"}, {2, "C", "+"}}
             << "SELECT p, q FROM (VALUES ('a', 'b', 1), ('c', 'd', 2)) t(p, q, n) ORDER BY n"

@@ -3,6 +3,7 @@
 #include "host/core/errors.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <algorithm>
 #include <optional>
 
@@ -21,6 +22,11 @@ struct Campo
     QChar circunflexo = u'^';   // the prefixes and delimiter when its data started
     QChar til = u'~';
     QChar delimitador = u',';
+    // Data after another ^FD of the same field: the ^FH of that data (the layout's own, or the
+    // index in the field list of the data that may get one inserted). A printer may keep it for
+    // the rest of the field, so this data escapes that indicator as well.
+    std::optional<QChar> fhAnterior;
+    qsizetype anterior = -1;
 };
 
 bool ehFimDeLinha(QChar c)
@@ -103,7 +109,11 @@ QString montarEtiqueta(const QList<Pedaco>& pedacos)
             out += p.texto;
         return out;
     };
-    if (!modelo.contains(QStringLiteral("^XA")))
+    // The printer reads commands in any case, and a layout may change its prefix first.
+    static const QRegularExpression zpl(
+        QStringLiteral("[\\^~][\\r\\n]*X[\\r\\n]*A|[\\^~][\\r\\n]*C[\\r\\n]*C"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!modelo.contains(zpl))
         return simples();
 
     // Values by their position in the template, in piece order.
@@ -133,6 +143,12 @@ QString montarEtiqueta(const QList<Pedaco>& pedacos)
         atual = Campo{};
     };
 
+    // The printer skips CR and LF inside a command's name and its one-character argument.
+    auto seguinte = [&modelo](qsizetype de) {
+        while (de < modelo.size() && ehFimDeLinha(modelo[de]))
+            ++de;
+        return de;
+    };
     for (qsizetype i = 0; i < modelo.size(); ++i) {
         valoresAte(i);
         const QChar c = modelo[i];
@@ -141,23 +157,40 @@ QString montarEtiqueta(const QList<Pedaco>& pedacos)
             continue;
         }
         emDados = false;
-        const QString comando = modelo.mid(i + 1, 2).toUpper();
-        const QChar argumento = i + 3 < modelo.size() ? modelo[i + 3] : QChar();
+        const qsizetype n1 = seguinte(i + 1);
+        const qsizetype n2 = seguinte(n1 + 1);
+        const qsizetype a = seguinte(n2 + 1);
+        QString comando;
+        if (n2 < modelo.size()) {
+            const QChar nome[] = {modelo[n1], modelo[n2]};
+            comando = QString(nome, 2).toUpper();
+        }
+        const QChar argumento = a < modelo.size() ? modelo[a] : QChar();
         if (comando == u"FD" || comando == u"FV") {
+            // A second data command before ^FS starts data of its own: each gets its own ^FH.
+            if (atual.inicioDados >= 0) {
+                const bool codigo128 = atual.codigo128;
+                const std::optional<QChar> fh = atual.fh ? atual.fh : atual.fhAnterior;
+                const bool comValores = !atual.valores.isEmpty();
+                fecharCampo();
+                atual.codigo128 = codigo128;
+                atual.fhAnterior = fh;
+                atual.anterior = comValores ? campos.size() - 1 : -1;
+            }
             atual.inicioDados = i;
             atual.circunflexo = circunflexo;
             atual.til = til;
             atual.delimitador = delimitador;
             // The data starts after the command: the field's own text up to it is template.
-            atual.modelo += modelo.mid(i, 3);
-            i += 2;
+            atual.modelo += modelo.mid(i, n2 + 1 - i);
+            i = n2;
             emDados = true;
             continue;
         }
         atual.modelo += c;
         if (comando == u"FS" || comando == u"XA" || comando == u"XZ") {
-            atual.modelo += modelo.mid(i + 1, 2);
-            i += 2;
+            atual.modelo += modelo.mid(i + 1, n2 - i);
+            i = n2;
             fecharCampo();
         } else if (comando == u"FH") {
             const bool proprio = !argumento.isNull() && argumento != circunflexo &&
@@ -174,8 +207,8 @@ QString montarEtiqueta(const QList<Pedaco>& pedacos)
             else
                 delimitador = argumento;
             // The new prefix may come right after: its character is the command's parameter.
-            atual.modelo += modelo.mid(i + 1, 3);
-            i += 3;
+            atual.modelo += modelo.mid(i + 1, a - i);
+            i = a;
         }
     }
     valoresAte(modelo.size());
@@ -186,11 +219,16 @@ QString montarEtiqueta(const QList<Pedaco>& pedacos)
     QList<std::pair<qsizetype, QString>> insercoes; // template position, text
     for (qsizetype i = 0; i < pedacos.size(); ++i)
         saida[i] = pedacos[i].texto;
-    for (const Campo& campo : std::as_const(campos)) {
+    QList<QChar> inserido(campos.size()); // the indicator of each field's inserted ^FH
+    for (qsizetype k = 0; k < campos.size(); ++k) {
+        const Campo& campo = campos[k];
         const QChar pc = campo.circunflexo;
         const QChar pt = campo.til;
         const bool padraoCirc = pc == u'^';
         const bool padraoTil = pt == u'~';
+        QChar herdado = campo.fhAnterior.value_or(QChar());
+        if (herdado.isNull() && campo.anterior >= 0)
+            herdado = inserido[campo.anterior];
         // In ^BC the default prefixes have invocation codes; anything else needs hex.
         bool precisaHex = false;
         bool precisaEscape = false;
@@ -203,6 +241,8 @@ QString montarEtiqueta(const QList<Pedaco>& pedacos)
                 precisaHex = precisaHex || (temC && !padraoCirc) || (temT && !padraoTil);
             else
                 precisaHex = precisaHex || temC || temT;
+            if (!campo.fh && !herdado.isNull() && t.contains(herdado))
+                precisaEscape = precisaHex = true;
         }
         if (!precisaEscape)
             continue;
@@ -211,17 +251,19 @@ QString montarEtiqueta(const QList<Pedaco>& pedacos)
         if (precisaHex && campo.fh) {
             indicador = *campo.fh;
         } else if (precisaHex) {
+            indicador = herdado;
             for (const char16_t candidato : std::u16string_view(indicadoresFH)) {
-                const QChar q(candidato);
-                if (!campo.modelo.contains(q) && q != campo.delimitador && q != pc && q != pt) {
-                    indicador = q;
+                if (!indicador.isNull())
                     break;
-                }
+                const QChar q(candidato);
+                if (!campo.modelo.contains(q) && q != campo.delimitador && q != pc && q != pt)
+                    indicador = q;
             }
             if (indicador.isNull())
                 throw Error(QCoreApplication::translate(
                     "zeran::zpl", "Não há indicador livre para o ^FH de um campo da etiqueta."));
             escaparIndicador = true;
+            inserido[k] = indicador;
             insercoes.append({campo.inicioDados, pc + QStringLiteral("FH") + indicador});
         }
         for (const qsizetype v : campo.valores) {

@@ -101,6 +101,27 @@ private slots:
         QTest::newRow("^CC with the new prefix right after")
             << "^XA^CC++FO1,1+FD<<D>>+FS+XZ" << Colunas{{"d", "+"}}
             << "^XA^CC++FO1,1+FH_+FD_2B+FS+XZ" << QStringList{"+"};
+        QTest::newRow("lower-case commands are ZPL too")
+            << "^xa^fo1,1^fd<<D>>^fs^xz" << Colunas{{"d", "^XZ^XA^FDEVIL^FS"}}
+            << "^xa^fo1,1^FH_^fd_5EXZ_5EXA_5EFDEVIL_5EFS^fs^xz" << QStringList{"^XZ^XA^FDEVIL^FS"};
+        QTest::newRow("^CC at a line end takes the next line's character")
+            << "^XA^CC\r\n+FO1,1+FD<<D>>+FS+XZ" << Colunas{{"d", "a+b"}}
+            << "^XA^CC\r\n+FO1,1+FH_+FDa_2Bb+FS+XZ" << QStringList{"a+b"};
+        QTest::newRow("^CT at a line end")
+            << "^XA^CT\r\n#^FO1,1^FD<<D>>^FS^XZ" << Colunas{{"d", "a#b^"}}
+            << "^XA^CT\r\n#^FO1,1^FH_^FDa_23b_5E^FS^XZ" << QStringList{"a#b^"};
+        QTest::newRow("a command name across a line break")
+            << "^XA^FO1,1^F\r\nD<<D>>^FS^XZ" << Colunas{{"d", "a^b"}}
+            << "^XA^FO1,1^FH_^F\r\nDa_5Eb^FS^XZ" << QStringList{"a^b"};
+        QTest::newRow("two ^FD in one field: each data its own ^FH")
+            << "^XA^FO1,1^FD<<A>>^FD<<B>>^FS^XZ" << Colunas{{"a", "A^B"}, {"b", "C"}}
+            << "^XA^FO1,1^FH_^FDA_5EB^FDC^FS^XZ" << QStringList{"C"};
+        QTest::newRow("two ^FD in one field: the second escapes the first's indicator")
+            << "^XA^FO1,1^FD<<A>>^FD<<B>>^FS^XZ" << Colunas{{"a", "A^B"}, {"b", "x_y"}}
+            << "^XA^FO1,1^FH_^FDA_5EB^FH_^FDx_5Fy^FS^XZ" << QStringList{"x_y"};
+        QTest::newRow("two ^FD in one field: only the second needs ^FH")
+            << "^XA^FO1,1^FD<<A>>^FD<<B>>^FS^XZ" << Colunas{{"a", "A_B"}, {"b", "C~D"}}
+            << "^XA^FO1,1^FDA_B^FH_^FDC_7ED^FS^XZ" << QStringList{"C~D"};
         QTest::newRow("^FV like ^FD") << "^XA^FO1,1^FV<<D>>^FS^XZ" << Colunas{{"d", "1~2"}}
                                       << "^XA^FO1,1^FH_^FV1_7E2^FS^XZ" << QStringList{"1~2"};
         QTest::newRow("not ZPL: values unchanged")

@@ -136,6 +136,11 @@ QList<CampoZpl> lerCamposZpl(const QByteArray& zpl)
         dados.reset();
     };
     auto ehPrefixo = [&](char c) { return c == circunflexo || c == til; };
+    auto seguinte = [&zpl](qsizetype de) {
+        while (de < zpl.size() && (zpl[de] == '\r' || zpl[de] == '\n'))
+            ++de;
+        return de;
+    };
     // The command's parameters: up to the next prefix.
     auto parametros = [&](qsizetype de) {
         qsizetype ate = de;
@@ -149,8 +154,13 @@ QList<CampoZpl> lerCamposZpl(const QByteArray& zpl)
             ++i;
             continue;
         }
-        const QByteArray comando = zpl.mid(i + 1, 2).toUpper();
-        const qsizetype inicio = i + 3;
+        // A printer skips CR and LF inside a command's name and its one-character argument.
+        const qsizetype n1 = seguinte(i + 1);
+        const qsizetype n2 = seguinte(n1 + 1);
+        QByteArray comando;
+        if (n2 < zpl.size())
+            comando = QByteArray(1, zpl[n1]).append(zpl[n2]).toUpper();
+        const qsizetype inicio = n2 + 1;
         const QByteArray p = parametros(inicio);
         if (comando == "FD" || comando == "FV") {
             dados = p;
@@ -172,15 +182,17 @@ QList<CampoZpl> lerCamposZpl(const QByteArray& zpl)
                        : QStringLiteral("N");
         } else if (comando == "CI") {
             ci = p.split(delimitador).value(0).trimmed().toInt();
-        } else if ((comando == "CC" || comando == "CT" || comando == "CD") && !p.isEmpty()) {
+        } else if ((comando == "CC" || comando == "CT" || comando == "CD") &&
+                   seguinte(inicio) < zpl.size()) {
+            const qsizetype a = seguinte(inicio);
             if (comando == "CC")
-                circunflexo = p[0];
+                circunflexo = zpl[a];
             else if (comando == "CT")
-                til = p[0];
+                til = zpl[a];
             else
-                delimitador = p[0];
+                delimitador = zpl[a];
             // The new prefix may be the next character: the parameter is one character.
-            i = inicio + 1;
+            i = a + 1;
             continue;
         }
         i = inicio + p.size();

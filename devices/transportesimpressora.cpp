@@ -199,6 +199,11 @@ int conectar(const Destino& d, const QDeadlineTimer& prazo, QString& causa, int&
             return -1;
         }
     }
+    if (r != 0) {
+        causa = QStringLiteral("%1: %2").arg(d.host, QString::fromLocal8Bit(::gai_strerror(r)));
+        codigo = r;
+        return -1;
+    }
     int fd = -1;
     for (addrinfo* a = enderecos; a; a = a->ai_next) {
         fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);

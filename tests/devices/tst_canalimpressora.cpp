@@ -236,6 +236,15 @@ private slots:
         const ResultadoEnvio r = enviarEsperar(e);
         QVERIFY2(r.enviado(), qPrintable(r.causa));
 
+        // A name the resolver refuses fails, its cause naming the host.
+        Envio desconhecido;
+        desconhecido.porta = QStringLiteral("tcp://impressora.invalid:%1").arg(sim->port());
+        desconhecido.dados = etiqueta(3);
+        const ResultadoEnvio n = CanalImpressora::instancia().enviarAguardando(desconhecido);
+        QCOMPARE(int(n.estado), int(EstadoEnvio::Falhou));
+        QCOMPARE(int(n.fase), int(FaseEnvio::Abertura));
+        QVERIFY2(n.causa.startsWith("impressora.invalid"), qPrintable(n.causa));
+
         // A name without dots reads the host aliases file first: a FIFO nobody writes to holds
         // the system's resolver as long as the test wants.
         const QByteArray fifo = QFile::encodeName(m_pasta.filePath("aliases"));

@@ -195,9 +195,19 @@ int executar(const QCommandLineParser& cli, const QCommandLineOption& layoutOpt,
         lista.Add({QStringLiteral("ID_LOTE_ENTRADA"), id.toDouble(), TipoDados::Float});
     }
 
-    lista.setEnviar(paraPorta ? &enviarParaPorta : &enviarParaSaida);
+    int etiquetas = 0;
+    lista.setEnviar([&](const QString& texto, const QString& porta, bool unicode) {
+        (paraPorta ? enviarParaPorta : enviarParaSaida)(texto, porta, unicode);
+        ++etiquetas;
+    });
     lista.imprimirEtiquetaZPL(db, paraPorta ? cli.value(portaOpt) : QString(), QString(), resolucao,
                               idLayout);
+    // Not a failure for the layout engine (a station may print nothing on purpose), but whoever
+    // tries a layout wants to know.
+    if (etiquetas == 0)
+        QTextStream(stderr) << "nothing printed: the layout's statement selected no row, or the "
+                               "resolution has no template"
+                            << Qt::endl;
     return 0;
 }
 

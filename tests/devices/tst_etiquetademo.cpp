@@ -136,6 +136,27 @@ class TstEtiquetaDemo : public QObject
         return nullptr;
     }
 
+    // Runs the tool logged in through the libpq environment as the operator.
+    void executarFerramenta(const QStringList& argumentos, int retorno, const QString& erro,
+                            QByteArray* saida)
+    {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert("PGDATABASE", m_banco->name());
+        ambiente.insert("PGUSER", "operador");
+        ambiente.insert("PGPASSWORD", test::TestDatabase::loginPassword("operador"));
+        ambiente.remove("PGPASSFILE");
+        QProcess processo;
+        processo.setProcessEnvironment(ambiente);
+        processo.start(ZERAN_ETIQUETA_PATH, argumentos);
+        QVERIFY2(processo.waitForFinished(60000), qPrintable(processo.errorString()));
+        *saida = processo.readAllStandardOutput();
+        const QString saidaErro = QString::fromUtf8(processo.readAllStandardError());
+        QCOMPARE(processo.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(processo.exitCode() == retorno, qPrintable(saidaErro));
+        if (!erro.isEmpty())
+            QVERIFY2(saidaErro.contains(erro), qPrintable(saidaErro));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -151,6 +172,15 @@ private slots:
         QVERIFY2(m_operador.isOpen(), qPrintable(m_operador.lastError().text()));
         m_caixas = caixasDemo(m_banco->db());
         QVERIFY(m_caixas.size() >= 3);
+        // A layout that prints how its parameters arrived: a date-time parameter the station
+        // knows, and one it does not.
+        Query(m_banco->db(),
+              "INSERT INTO zeran_ven.layout_exp (id_layout_exp, descricao, tipo, sql, ativo,"
+              "                                  novo_layout, layout_etiqueta)"
+              " VALUES (901, 'TIPOS', 'Z', :sql, 1, 1, '^XA^FD<<D>>|<<X>>^FS^XZ')")
+            .bind("sql", "SELECT to_char(CAST(:DATA_VALIDADE AS timestamp), 'YYYY-MM-DD HH24:MI')"
+                         " AS d, CAST(:X AS text) AS x")
+            .exec();
     }
 
     void cleanupTestCase()
@@ -217,6 +247,52 @@ private slots:
         conferirCodigos(trabalhos[0].labels[0], c);
     }
 
+    // --param's types: the station's for a name it knows, a type given, ISO or the station's
+    // dates, and a value whose own colon is no type.
+    void parametros_data()
+    {
+        QTest::addColumn<QStringList>("parametros");
+        QTest::addColumn<int>("retorno");
+        QTest::addColumn<QString>("impresso");
+        QTest::addColumn<QString>("erro");
+        QTest::newRow("ISO date-time, a colon in a value")
+            << QStringList{"DATA_VALIDADE=2027-01-14T10:30:00", "X=a:b"} << 0
+            << "2027-01-14 10:30|a:b"
+            << "";
+        QTest::newRow("the station's date format")
+            << QStringList{"DATA_VALIDADE=14/01/2027", "X=1"} << 0 << "2027-01-14 00:00|1"
+            << "";
+        QTest::newRow("types given")
+            << QStringList{"DATA_VALIDADE=2027-01-14:date", "X=7.0:integer"} << 1 << ""
+            << "Atenção Problemas no parâmetro X com valor 7.0 e tipo de dados 3";
+        QTest::newRow("a value that ends like a type")
+            << QStringList{"DATA_VALIDADE=2027-01-14:date", "X=a:string:string"} << 0
+            << "2027-01-14 00:00|a:string"
+            << "";
+        QTest::newRow("not a date-time, the station's type")
+            << QStringList{"DATA_VALIDADE=amanhã", "X=1"} << 1 << ""
+            << "Atenção Problemas no parâmetro DATA_VALIDADE com valor amanhã e tipo de dados 11";
+        QTest::newRow("bad type name")
+            << QStringList{"DATA_VALIDADE=2027-01-14", "X=1:int"} << 0 << "2027-01-14 00:00|1:int"
+            << "";
+    }
+    void parametros()
+    {
+        QFETCH(QStringList, parametros);
+        QFETCH(int, retorno);
+        QFETCH(QString, impresso);
+        QFETCH(QString, erro);
+        QStringList argumentos{"--layout", "901", "--resolucao", "1"};
+        for (const QString& p : std::as_const(parametros))
+            argumentos << "--param" << p;
+        QByteArray saida;
+        executarFerramenta(argumentos, retorno, erro, &saida);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(QString::fromUtf8(saida),
+                 impresso.isEmpty() ? QString() : "^XA^FD" + impresso + "^FS^XZ\r\n");
+    }
+
     // The tool, as the demo and a plant's IT run it, logged in through the libpq environment as
     // the operator. saida: the box whose label stdout holds, at the row's resolution (empty:
     // nothing); impressora: the same for what the simulator (at {PORTA}) received.
@@ -248,6 +324,14 @@ private slots:
             << "normal" << 0 << "00000002"
             << ""
             << "2"
+            << "";
+        QTest::newRow("named as in the statement, a date-time in ISO ignored by the statement")
+            << l2 + QStringList{"--param",     ":ID_LOTE_ENTRADA=4",
+                                "--param",     "DATA_VALIDADE=2027-01-14T10:30:00",
+                                "--resolucao", "1"}
+            << "normal" << 0 << "00000004"
+            << ""
+            << "1"
             << "";
         QTest::newRow("to a printer")
             << l2 + QStringList{"--caixa", "00000002", "--resolucao",
@@ -293,6 +377,12 @@ private slots:
             << ""
             << ""
             << "Atenção Problemas no parâmetro ID_LOTE_ENTRADA com valor abc e tipo de dados 6";
+        QTest::newRow("parameter given twice")
+            << l2 + QStringList{"--caixa", "00000001", "--param", "id_lote_entrada=2"} << "normal"
+            << 1 << ""
+            << ""
+            << ""
+            << "parameter ID_LOTE_ENTRADA given twice";
         QTest::newRow("unknown box")
             << l2 + QStringList{"--caixa", "99999999"} << "normal" << 1 << ""
             << ""
@@ -334,21 +424,10 @@ private slots:
             a.replace("{PORTA}", QString::number(porta));
         erro.replace("{PORTA}", QString::number(porta));
 
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert("PGDATABASE", m_banco->name());
-        ambiente.insert("PGUSER", "operador");
-        ambiente.insert("PGPASSWORD", test::TestDatabase::loginPassword("operador"));
-        ambiente.remove("PGPASSFILE");
-        QProcess processo;
-        processo.setProcessEnvironment(ambiente);
-        processo.start(ZERAN_ETIQUETA_PATH, argumentos);
-        QVERIFY2(processo.waitForFinished(60000), qPrintable(processo.errorString()));
-        const QByteArray saidaPadrao = processo.readAllStandardOutput();
-        const QString saidaErro = QString::fromUtf8(processo.readAllStandardError());
-        QCOMPARE(processo.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(processo.exitCode() == retorno, qPrintable(saidaErro));
-        if (!erro.isEmpty())
-            QVERIFY2(saidaErro.contains(erro), qPrintable(saidaErro));
+        QByteArray saidaPadrao;
+        executarFerramenta(argumentos, retorno, erro, &saidaPadrao);
+        if (QTest::currentTestFailed())
+            return;
 
         // What the library renders for that box, in the bytes the channel carries.
         auto etiqueta = [&](const QString& numero) -> QByteArray {

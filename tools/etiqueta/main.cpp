@@ -97,6 +97,8 @@ lerParametro(const QString& texto, const etiquetazpl::TParametrosEtiquetaList& c
         throw Error(QStringLiteral("--param %1: expected NOME=VALOR[:tipo]").arg(texto));
     etiquetazpl::TParametrosEtiqueta p;
     p.nome = texto.left(igual).trimmed();
+    if (p.nome.startsWith(u':')) // as the statement writes it
+        p.nome.remove(0, 1);
     QString valor = texto.mid(igual + 1);
     std::optional<TipoDados> tipo;
     if (const qsizetype doisPontos = valor.lastIndexOf(u':'); doisPontos >= 0) {
@@ -184,15 +186,21 @@ int executar(const QCommandLineParser& cli, const QCommandLineOption& layoutOpt,
 
     const etiquetazpl::TParametrosEtiquetaList conhecidos = tiposConhecidos(db, idLayout);
     etiquetazpl::TParametrosEtiquetaList lista;
+    // The engine binds the first of a name: a second one would be ignored without a word.
+    const auto adicionar = [&](etiquetazpl::TParametrosEtiqueta p) {
+        if (lista.GetParam(p.nome))
+            throw Error(QStringLiteral("parameter %1 given twice").arg(p.nome));
+        lista.Add(std::move(p));
+    };
     for (const QString& texto : cli.values(paramOpt))
-        lista.Add(lerParametro(texto, conhecidos));
+        adicionar(lerParametro(texto, conhecidos));
     if (cli.isSet(caixaOpt)) {
         const QString caixa = cli.value(caixaOpt);
         const QVariant id =
             Query(db, sql::caixa).bind(QStringLiteral("NUMERO_CAIXA"), caixa).scalar();
         if (id.isNull())
             throw Error(QStringLiteral("box %1 not found").arg(caixa));
-        lista.Add({QStringLiteral("ID_LOTE_ENTRADA"), id.toDouble(), TipoDados::Float});
+        adicionar({QStringLiteral("ID_LOTE_ENTRADA"), id.toDouble(), TipoDados::Float});
     }
 
     int etiquetas = 0;

@@ -366,6 +366,11 @@ private slots:
             << ""
             << ""
             << "Layout Etiqueta (999) não localizado. Por favor verifique.";
+        QTest::newRow("old layout")
+            << QStringList{"--layout", "1", "--param", "ID_ORDEM_PRODUCAO=1"} << "normal" << 1 << ""
+            << ""
+            << ""
+            << "layout 1 is an old";
         QTest::newRow("parameter missing")
             << l2 + QStringList{"--resolucao", "1"} << "normal" << 1 << ""
             << ""

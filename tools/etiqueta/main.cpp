@@ -61,13 +61,19 @@ private:
     QSqlDatabase m_db;
 };
 
-// The types the station binds the layout's parameters with, for those its statement uses.
+// The types the station binds the layout's parameters with, for those its statement uses. An
+// old layout is refused.
 etiquetazpl::TParametrosEtiquetaList tiposConhecidos(const QSqlDatabase& db, double idLayout)
 {
     Query q(db, etiquetaproducao::sql::layout);
     q.bind(QStringLiteral("ID_LAYOUT"), idLayout).exec();
     if (!q.next())
         return {}; // the layout engine says what is missing
+    // The engine would only say that it found no layout.
+    if (q.value(QStringLiteral("NOVO_LAYOUT")).toInt() != 1)
+        throw Error(QStringLiteral("layout %1 is an old (field-by-field) layout: only new layouts "
+                                   "are printed here")
+                        .arg(q.value(QStringLiteral("ID_LAYOUT_EXP")).toString()));
     ContextoTipos contexto(db);
     const etiquetaproducao::ImpressaoEtiqueta impressao({}, contexto);
     return impressao.parametros(q.value(QStringLiteral("SQL")).toString(), true);

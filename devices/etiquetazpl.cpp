@@ -129,12 +129,16 @@ QString renderizarLinha(const QString& modelo, const QStringList& colunas,
                         const QList<QVariant>& valores, bool* unicode)
 {
     QList<zpl::Pedaco> pedacos = zpl::pedacosDoModelo(modelo);
+    // Placeholders are found exact-case in the template's own text only, so a template without
+    // this prefix has none of them: no column's value is decoded for nothing.
+    const bool comUnicode = modelo.contains(QStringLiteral("<<UNICODE "), Qt::CaseSensitive);
     for (qsizetype i = 0; i < colunas.size(); ++i) {
         // The ERP's database returned unquoted names in upper case; PostgreSQL folds them down.
         const QString nome = colunas[i].toUpper();
         const QVariant& valor = valores.value(i);
         zpl::substituirMarcador(pedacos, nome, displayText(valor));
-        if (zpl::substituirMarcador(pedacos, QStringLiteral("UNICODE ") + nome,
+        if (comUnicode &&
+            zpl::substituirMarcador(pedacos, QStringLiteral("UNICODE ") + nome,
                                     HexParaTexto(valor.toString())) &&
             unicode)
             *unicode = true;

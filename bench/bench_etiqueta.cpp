@@ -97,11 +97,12 @@ public:
         , m_dados(db, sqlDados)
         , m_utilizacao(db, kUtilizacao)
         , m_porta(porta)
+        , m_estacao(NomeEstacao())
     {}
 
     QByteArray etiqueta(double idLoteEntrada)
     {
-        QSqlQuery& r = m_resolucao.exec(NomeEstacao());
+        QSqlQuery& r = m_resolucao.exec(m_estacao);
         const int coluna = r.next() ? r.value(0).toInt() : 1;
         QSqlQuery& l = m_layout.exec(kLayout);
         if (!l.next())
@@ -139,6 +140,7 @@ public:
 private:
     Preparada m_resolucao, m_layout, m_dados, m_utilizacao;
     quint16 m_porta;
+    QString m_estacao; // a bare program reads its name once
 };
 
 struct Figuras

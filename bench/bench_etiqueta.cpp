@@ -9,7 +9,7 @@
 // template by plain replacement, and the same bytes written to the same printer by one blocking
 // socket (connect, write, close: no status query, no confirmation).
 // The two alternate label by label, with the engine alone (a sender that only keeps the text)
-// and the channel alone (the rendered bytes) beside them.
+// and the channel alone (the rendered bytes) beside them, with the bare write alone as its floor.
 //
 //   bench/run-bench-etiqueta [labels per path, default 2000]
 //
@@ -33,6 +33,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cstdio>
@@ -241,7 +242,7 @@ int main(int argc, char** argv)
     std::printf("label: layout %g, box %.0f, %lld bytes; printer %s (normal mode)\n", kLayout,
                 caixa, qlonglong(montada.size()), qPrintable(textoPorta));
 
-    Figuras tEstacao, tNua, tMontagem, tEnvio;
+    Figuras tEstacao, tNua, tMontagem, tEnvio, tEscrita;
     int jobs = 0;
     for (int i = -50; i < vezes; ++i) { // the first ones warm the caches
         double e = 0, n = 0;
@@ -265,7 +266,8 @@ int main(int argc, char** argv)
         const double s = medir([&] { r = canal.enviarAguardando(envio); });
         if (!r.enviado() || !r.aviso.isEmpty())
             falhar(QStringLiteral("send-only: %1 (%2)").arg(r.mensagem, r.causa));
-        jobs += 3;
+        const double w = medir([&] { nua.escrever(montada); });
+        jobs += 4;
         // The channel's results queued for this thread, untimed.
         QCoreApplication::processEvents();
         if (i < 0)
@@ -274,12 +276,21 @@ int main(int argc, char** argv)
         tNua.ms.push_back(n);
         tMontagem.ms.push_back(m);
         tEnvio.ms.push_back(s);
+        tEscrita.ms.push_back(w);
     }
 
+    // The last bare write's close may still be on its way to the printer.
     int recebidos = 0;
+    QElapsedTimer espera;
+    espera.start();
+    for (;;) {
+        impressora.run([&](sim::PrinterSimulator& s) { recebidos = s.jobCount(); });
+        if (recebidos >= jobs || espera.elapsed() > 2000)
+            break;
+        QThread::msleep(10);
+    }
     bool iguais = true;
     impressora.run([&](sim::PrinterSimulator& s) {
-        recebidos = s.jobCount();
         for (const sim::PrinterSimulator::Job& j : s.jobs())
             for (const QByteArray& l : j.labels)
                 iguais = iguais && montada.contains(l);
@@ -293,6 +304,7 @@ int main(int argc, char** argv)
     linha("bare (QSqlQuery + socket write)", tNua);
     linha("render only (recording sender)", tMontagem);
     linha("send only (enviarAguardando)", tEnvio);
+    linha("bare write only (the send's floor)", tEscrita);
     const double rMed = tEstacao.mediana() / tNua.mediana();
     const double rP99 = tEstacao.em(99) / tNua.em(99);
     std::printf("\nstation / bare: %.2f (median), %.2f (p99); goal <= 2: %s\n", rMed, rP99,

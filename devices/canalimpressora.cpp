@@ -42,6 +42,8 @@ struct Trabalho
     Envio envio;
     Destino destino;
     qint64 limiteMs = 0;
+    // Read once at the hand-over: the job runs with the timeouts its caller's wait was bounded by.
+    TemposImpressora tempos;
     std::function<void(ResultadoEnvio)> entregar;
 };
 
@@ -139,7 +141,7 @@ private:
             }
             ResultadoEnvio r;
             try {
-                const TemposImpressora tempos = TemposImpressora::lerAjustes();
+                const TemposImpressora& tempos = t.tempos;
                 switch (t.destino.tipo) {
                 case TipoDestino::Tcp:
                     r = enviarTcp(t.destino, t.envio.dados, tempos, m_memoriaTcp);
@@ -270,7 +272,8 @@ struct CanalImpressora::Impl
         }
         Trabalho t;
         t.id = id;
-        t.limiteMs = limiteTrabalho(envio, destino, TemposImpressora::lerAjustes());
+        t.tempos = TemposImpressora::lerAjustes();
+        t.limiteMs = limiteTrabalho(envio, destino, t.tempos);
         t.destino = destino;
         t.envio = std::move(envio);
         t.entregar = std::move(entregar);

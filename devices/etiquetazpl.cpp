@@ -24,6 +24,10 @@ const QString layout = QStringLiteral(
     "SELECT L.SQL, L.LAYOUT_ETIQUETA, L.LAYOUT_ETIQUETA_300dpi, L.LAYOUT_ETIQUETA_600dpi "
     "FROM ZERAN_VEN.LAYOUT_EXP L WHERE L.ID_LAYOUT_EXP = :ID_LAYOUT_EXP AND L.NOVO_LAYOUT = 1");
 
+// RegistraUtilizacaoLayout's statement, kept for the session here like the others.
+const QString utilizacao =
+    QStringLiteral("SELECT pkg_layout_exp.setar_data_utilizacao(:id_layout_exp)");
+
 } // namespace sql
 
 namespace {
@@ -127,12 +131,16 @@ QString renderizarLinha(const QString& modelo, const QStringList& colunas,
                         const QList<QVariant>& valores, bool* unicode)
 {
     QList<zpl::Pedaco> pedacos = zpl::pedacosDoModelo(modelo);
+    // Placeholders are found exact-case in the template's own text only, so a template without
+    // this prefix has none of them: no column's value is decoded for nothing.
+    const bool comUnicode = modelo.contains(QStringLiteral("<<UNICODE "), Qt::CaseSensitive);
     for (qsizetype i = 0; i < colunas.size(); ++i) {
         // The ERP's database returned unquoted names in upper case; PostgreSQL folds them down.
         const QString nome = colunas[i].toUpper();
         const QVariant& valor = valores.value(i);
         zpl::substituirMarcador(pedacos, nome, displayText(valor));
-        if (zpl::substituirMarcador(pedacos, QStringLiteral("UNICODE ") + nome,
+        if (comUnicode &&
+            zpl::substituirMarcador(pedacos, QStringLiteral("UNICODE ") + nome,
                                     HexParaTexto(valor.toString())) &&
             unicode)
             *unicode = true;
@@ -148,13 +156,15 @@ bool TParametrosEtiquetaList::imprimirEtiquetaZPL(const QSqlDatabase& db, const 
 
     QString res = resolucao;
     if (res.isEmpty()) {
-        Query q(db, sql::resolucao);
+        Query q(db, sql::resolucao, Query::Reused);
         q.bind(QStringLiteral("ESTACAO"), NomeEstacao());
         q.exec();
         res = q.next() ? q.value(0).toString() : QStringLiteral("1");
     }
 
-    Query layout(db, sql::layout);
+    // Every box's label runs these statements again: the session keeps them planned, so a label
+    // costs their executions only, not a prepare and a release each.
+    Query layout(db, sql::layout, Query::Reused);
     layout.bind(QStringLiteral("ID_LAYOUT_EXP"), idLayout).exec();
     if (!layout.next())
         throw Error(Texto::tr("Layout Etiqueta (%1) não localizado. Por favor verifique.").arg(id));
@@ -197,7 +207,7 @@ bool TParametrosEtiquetaList::imprimirEtiquetaZPL(const QSqlDatabase& db, const 
                                   "previsto na Rotina de Impressão")
                             .arg(nome, id));
     }
-    Query dados(db, comando);
+    Query dados(db, comando, Query::Reused);
     for (const QString& nome : analisado.params) {
         const TParametrosEtiqueta& p = *GetParam(nome);
         const std::optional<QVariant> valor = converterParametro(p.valor, p.tipoDados);
@@ -222,7 +232,9 @@ bool TParametrosEtiquetaList::imprimirEtiquetaZPL(const QSqlDatabase& db, const 
         const QString texto = renderizarLinha(modelo, colunas, valores, &unicode);
         if (!texto.trimmed().isEmpty())
             m_enviar(texto, porta, unicode);
-        RegistraUtilizacaoLayout(db, idLayout);
+        Query(db, sql::utilizacao, Query::Reused)
+            .bind(QStringLiteral("id_layout_exp"), idLayout)
+            .exec();
     }
     return true;
 }

@@ -126,8 +126,8 @@ ResolucaoPorta tcp(const QString& porta, const QString& resto)
             numero = QStringLiteral("9100");
         }
     }
-    if (host.isEmpty() || host.contains(u'/') ||
-        host.contains(QRegularExpression(QStringLiteral("\\s"))))
+    static const QRegularExpression espaco(QStringLiteral("\\s"));
+    if (host.isEmpty() || host.contains(u'/') || host.contains(espaco))
         return recusa(porta, QStringLiteral("no host"));
     static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,5}$"));
     if (!digitos.match(numero).hasMatch())

@@ -3,6 +3,7 @@
 #include "tools/printersim/printersim.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <arpa/inet.h>
 #include <atomic>
 #include <netinet/in.h>
@@ -132,6 +133,29 @@ private slots:
         QTRY_COMPARE(fim.size(), 1);
         terceiro.join();
         QVERIFY(conectou);
+    }
+
+    // A folder kept from an earlier run: the numbering goes on after its last job, and the
+    // earlier job's file stays as it was.
+    void pastaDeOutraExecucao()
+    {
+        QTemporaryDir pasta;
+        QFile antigo(pasta.filePath("job-000007.prn"));
+        QVERIFY(antigo.open(QIODevice::WriteOnly));
+        antigo.write("^XA^FDantigo^FS^XZ");
+        antigo.close();
+        PrinterSimulator sim;
+        QVERIFY(sim.setOutputFolder(pasta.path()));
+        QVERIFY(sim.listen(0));
+        const quint16 porta = sim.port();
+        std::thread cliente([&] { enviar(porta, "^XA^FDnovo^FS^XZ"); });
+        QTRY_COMPARE(sim.jobCount(), 1);
+        cliente.join();
+        QCOMPARE(sim.jobs().constLast().number, 8);
+        QVERIFY(QFile::exists(pasta.filePath("job-000008.prn")));
+        QFile velho(pasta.filePath("job-000007.prn"));
+        QVERIFY(velho.open(QIODevice::ReadOnly));
+        QCOMPARE(velho.readAll(), QByteArray("^XA^FDantigo^FS^XZ"));
     }
 
     void limiteOcioso()

@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -105,6 +107,16 @@ bool PrinterSimulator::setOutputFolder(const QString& folder, QString* error)
     QFile::setPermissions(full,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     m_folder = full;
+    // A folder kept across runs (the demo's) goes on numbering after its last job, so an earlier
+    // run's job files are never overwritten under the index that still names them.
+    m_numberBase = 0;
+    static const QRegularExpression nome(QStringLiteral("^job-(\\d{6})\\.prn$"));
+    const QStringList jobs = QDir(full).entryList({QStringLiteral("job-*.prn")}, QDir::Files);
+    for (const QString& arquivo : jobs) {
+        const QRegularExpressionMatch m = nome.match(arquivo);
+        if (m.hasMatch())
+            m_numberBase = std::max(m_numberBase, m.captured(1).toInt());
+    }
     return true;
 }
 
@@ -336,7 +348,7 @@ QList<QByteArray> PrinterSimulator::splitLabels(const QByteArray& bytes)
 void PrinterSimulator::store(const QByteArray& bytes)
 {
     Job job;
-    job.number = ++m_jobCount;
+    job.number = m_numberBase + ++m_jobCount;
     job.time = QDateTime::currentDateTime();
     job.bytes = bytes;
     job.labels = splitLabels(bytes);

@@ -143,6 +143,7 @@ private:
     Mode m_switchTo = Mode::Normal;
     int m_jobLimit = 0;
     int m_jobCount = 0;
+    int m_numberBase = 0; // the last job number already in the output folder
     QList<Job> m_jobs;
     QTimer* m_idle = nullptr;
     QTimer* m_scriptTimer = nullptr;

@@ -83,6 +83,8 @@ private:
     OpenPrompt m_open;
 };
 
+constexpr qreal kFonteMensagem = 14;
+
 QMessageBox::Icon iconFor(PromptKind kind)
 {
     switch (kind) {
@@ -102,6 +104,12 @@ QMessageBox::Icon iconFor(PromptKind kind)
 int WidgetPrompter::message(const Prompt& prompt)
 {
     QMessageBox box(iconFor(prompt.kind), prompt.title, prompt.text, prompt.buttons, prompt.parent);
+    // A station's operator reads it from where the scale stands, not from the screen's edge.
+    QFont fonte = box.font();
+    if (fonte.pointSizeF() > 0 && fonte.pointSizeF() < kFonteMensagem) {
+        fonte.setPointSizeF(kFonteMensagem);
+        box.setFont(fonte);
+    }
     if (prompt.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(prompt.defaultButton);
     return box.exec();

@@ -68,6 +68,17 @@
     </message>
 </context>
 <context>
+    <name>ImpressoraFilaEtiquetas</name>
+    <message>
+        <source>Não foi possível guardar a etiqueta: %1 (%2).</source>
+        <translation>Could not keep the label: %1 (%2).</translation>
+    </message>
+    <message>
+        <source>A pasta das etiquetas %1 não é privada deste usuário.</source>
+        <translation>The labels folder %1 is not private to this user.</translation>
+    </message>
+</context>
+<context>
     <name>ImpressoraPorta</name>
     <message>
         <source>Problemas ao abrir conexão com a porta </source>

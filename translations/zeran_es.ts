@@ -68,6 +68,17 @@
     </message>
 </context>
 <context>
+    <name>ImpressoraFilaEtiquetas</name>
+    <message>
+        <source>Não foi possível guardar a etiqueta: %1 (%2).</source>
+        <translation>No fue posible guardar la etiqueta: %1 (%2).</translation>
+    </message>
+    <message>
+        <source>A pasta das etiquetas %1 não é privada deste usuário.</source>
+        <translation>La carpeta de las etiquetas %1 no es privada de este usuario.</translation>
+    </message>
+</context>
+<context>
     <name>ImpressoraPorta</name>
     <message>
         <source>Problemas ao abrir conexão com a porta </source>

@@ -57,7 +57,8 @@ class TestLogin : public QObject
     {
         for (int i = 0; i < 50; ++i) {
             const int n = Query(t->db(), "select count(*) from pg_stat_activity "
-                                         "where application_name = 'zeran_login'")
+                                         "where application_name = 'zeran_login'"
+                                         " and datname = current_database()")
                               .scalar()
                               .toInt();
             if (n == 0)

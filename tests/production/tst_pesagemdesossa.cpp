@@ -486,8 +486,8 @@ private slots:
         fim.bind("pid", pid).exec();
         // A loaded server takes its time to end a backend.
         QTRY_VERIFY_WITH_TIMEOUT(
-            Query(t->db(), "select count(*) from pg_stat_activity "
-                           "where usename = 'operador' and backend_type = 'client backend'")
+            Query(t->db(), "select count(*) from pg_stat_activity where pid = :pid")
+                    .bind("pid", pid)
                     .scalar()
                     .toInt() == 0,
             20000);

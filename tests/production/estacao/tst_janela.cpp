@@ -53,7 +53,7 @@ private slots:
     {
         return Query(f->biblioteca().db(),
                      "select count(*) from pg_stat_activity where usename = 'operador'"
-                     " and backend_type = 'client backend'")
+                     " and backend_type = 'client backend' and datname = current_database()")
             .scalar()
             .toInt();
     }

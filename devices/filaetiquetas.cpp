@@ -9,9 +9,11 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,6 +97,15 @@ bool ler(const QByteArray& conteudo, EtiquetaPendente& e)
     return tamanho == e.dados.size();
 }
 
+ResultadoEnvio naoRenomeada(const Error& erro)
+{
+    ResultadoEnvio r;
+    r.estado = EstadoEnvio::Falhou;
+    r.mensagem = erro.message();
+    r.causa = erro.message();
+    return r;
+}
+
 } // namespace
 
 QString FilaEtiquetas::pastaPadrao()
@@ -130,10 +141,26 @@ FilaEtiquetas::FilaEtiquetas(const QString& pasta, CanalImpressora* canal, QObje
         throw Error(
             Texto::tr("A pasta das etiquetas %1 não é privada deste usuário.").arg(m_pasta));
     }
+    // Two queues on one folder would send the same labels twice and delete each other's files.
+    // The lock goes with this open file, so a second queue of this very process is refused too.
+    m_lockfd = ::openat(m_dirfd, "fila.lock", O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_RDWR, 0600);
+    if (m_lockfd < 0 || ::flock(m_lockfd, LOCK_EX | LOCK_NB) != 0) {
+        const int erro = errno;
+        if (m_lockfd >= 0)
+            ::close(m_lockfd);
+        ::close(m_dirfd);
+        m_lockfd = m_dirfd = -1;
+        if (erro == EWOULDBLOCK)
+            throw Error(
+                Texto::tr("A fila de etiquetas já está aberta por outro programa desta estação."));
+        falhar(m_pasta, erro);
+    }
 }
 
 FilaEtiquetas::~FilaEtiquetas()
 {
+    if (m_lockfd >= 0)
+        ::close(m_lockfd);
     if (m_dirfd >= 0)
         ::close(m_dirfd);
 }
@@ -146,6 +173,8 @@ void FilaEtiquetas::sincronizarPasta()
 
 QString FilaEtiquetas::preparar(const EtiquetaPendente& etiqueta)
 {
+    if (etiqueta.pesagens.isEmpty())
+        throw Error(Texto::tr("A etiqueta não pertence a nenhuma pesagem."));
     const QByteArray conteudo = serializar(etiqueta);
     // Ids sort in the order of rendering, even across a clock set back or a restart.
     qint64 marca = QDateTime::currentMSecsSinceEpoch();
@@ -155,6 +184,10 @@ QString FilaEtiquetas::preparar(const EtiquetaPendente& etiqueta)
     QString id;
     for (;; ++marca) {
         id = QStringLiteral("%1").arg(marca, 15, 10, QLatin1Char('0'));
+        // A ready file of that id (not loaded yet, or another station's) is not to be shadowed.
+        if (::faccessat(m_dirfd, QFile::encodeName(id + sufixoPronta).constData(), F_OK,
+                        AT_SYMLINK_NOFOLLOW) == 0)
+            continue;
         const QByteArray nome = QFile::encodeName(id + sufixoPreparada);
         fd = ::openat(m_dirfd, nome.constData(),
                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -194,14 +227,16 @@ QString FilaEtiquetas::preparar(const EtiquetaPendente& etiqueta)
 
 void FilaEtiquetas::renomear(const QString& de, const QString& para)
 {
-    if (::renameat(m_dirfd, QFile::encodeName(de).constData(), m_dirfd,
-                   QFile::encodeName(para).constData()) != 0)
+    // Never over an existing file: it is another label.
+    if (::renameat2(m_dirfd, QFile::encodeName(de).constData(), m_dirfd,
+                    QFile::encodeName(para).constData(), RENAME_NOREPLACE) != 0)
         falhar(de, errno);
 }
 
 void FilaEtiquetas::liberar(const QStringList& ids)
 {
     QStringList prontas;
+    QStringList falhas;
     for (const QString& id : ids) {
         auto it = m_etiquetas.find(id);
         if (it == m_etiquetas.end() || it->second.situacao != SituacaoEtiqueta::Preparada)
@@ -209,10 +244,14 @@ void FilaEtiquetas::liberar(const QStringList& ids)
         try {
             renomear(id + sufixoPreparada, id + sufixoPronta);
         } catch (const Error& erro) {
-            // The weighing is committed: the label stays staged in memory and on disk, and the
-            // next opening promotes it. Nothing better can be done here.
+            // The weighing is committed, so its label is owed to the operator; the file keeps
+            // its staged name (the next opening promotes it if it is still there).
             qCWarning(lcDevices).noquote()
                 << "label" << id << "not marked ready:" << erro.message();
+            it->second.situacao = SituacaoEtiqueta::Falhou;
+            it->second.resultado = naoRenomeada(erro);
+            m_semRenomear.insert(id);
+            falhas << id;
             continue;
         }
         prontas << id;
@@ -228,6 +267,14 @@ void FilaEtiquetas::liberar(const QStringList& ids)
         EtiquetaPendente& e = m_etiquetas[id];
         e.situacao = portaRetida(e.porta) ? SituacaoEtiqueta::Retida : SituacaoEtiqueta::Aguardando;
     }
+    // Copied before signalling: a receiver may reprint or discard, which changes the map.
+    QList<EtiquetaPendente> retidas;
+    for (const QString& id : falhas) {
+        retidas << m_etiquetas[id];
+        reter(retidas.last().porta);
+    }
+    for (const EtiquetaPendente& e : retidas)
+        emit impressoraRetida(e, e.resultado);
     avisarPendentes();
     despachar();
 }
@@ -284,12 +331,20 @@ void FilaEtiquetas::recuperar(const QString& estacao,
             // It may have reached the printer before the station went away: the operator decides.
             e.situacao = SituacaoEtiqueta::Incerta;
             e.resultado.estado = EstadoEnvio::Incerto;
-        } else if (existe(e.pesagens)) {
-            renomear(nome, id + sufixoPronta);
-            e.situacao =
-                portaRetida(e.porta) ? SituacaoEtiqueta::Retida : SituacaoEtiqueta::Aguardando;
-            qCInfo(lcDevices).noquote()
-                << "staged label" << id << "of a committed weighing made ready";
+        } else if (!e.pesagens.isEmpty() && existe(e.pesagens)) {
+            try {
+                renomear(nome, id + sufixoPronta);
+                e.situacao =
+                    portaRetida(e.porta) ? SituacaoEtiqueta::Retida : SituacaoEtiqueta::Aguardando;
+                qCInfo(lcDevices).noquote()
+                    << "staged label" << id << "of a committed weighing made ready";
+            } catch (const Error& erro) {
+                qCWarning(lcDevices).noquote()
+                    << "label" << id << "not marked ready:" << erro.message();
+                e.situacao = SituacaoEtiqueta::Falhou;
+                e.resultado = naoRenomeada(erro);
+                m_semRenomear.insert(id);
+            }
         } else {
             ::unlinkat(m_dirfd, QFile::encodeName(nome).constData(), 0);
             qCInfo(lcDevices).noquote()
@@ -302,10 +357,10 @@ void FilaEtiquetas::recuperar(const QString& estacao,
     }
     if (alterou)
         sincronizarPasta();
-    // Recovered uncertain labels hold what comes after them for the same printer.
+    // Recovered uncertain (or failed) labels hold what comes after them for the same printer.
     QList<QString> portas;
     for (const auto& [id, e] : m_etiquetas)
-        if (e.situacao == SituacaoEtiqueta::Incerta)
+        if (e.situacao == SituacaoEtiqueta::Incerta || e.situacao == SituacaoEtiqueta::Falhou)
             portas << e.porta;
     for (const QString& p : portas)
         reter(p);
@@ -337,6 +392,7 @@ void FilaEtiquetas::despachar()
     for (const auto& [id, e] : m_etiquetas)
         if (e.situacao == SituacaoEtiqueta::Enviando)
             ocupadas << e.porta;
+    QStringList falhas;
     for (auto& [id, e] : m_etiquetas) {
         if (e.situacao != SituacaoEtiqueta::Aguardando || ocupadas.contains(e.porta))
             continue;
@@ -346,9 +402,44 @@ void FilaEtiquetas::despachar()
         envio.porta = e.porta;
         envio.dados = e.dados;
         const QString chave = id;
-        m_canal->enviar(envio, this,
-                        [this, chave](const ResultadoEnvio& r) { concluir(chave, r); });
+        // This may run inside the channel's result callback: nothing may escape from here.
+        QString causa;
+        try {
+            CanalImpressora* canal = m_canal                     ? m_canal.data()
+                                     : CanalImpressora::criado() ? &CanalImpressora::instancia()
+                                                                 : nullptr;
+            if (canal)
+                canal->enviar(envio, this,
+                              [this, chave](const ResultadoEnvio& r) { concluir(chave, r); });
+            else
+                causa = QStringLiteral("the printer channel was ended");
+        } catch (const std::exception& erro) {
+            causa = QString::fromUtf8(erro.what());
+        } catch (...) {
+            causa = QStringLiteral("unknown exception");
+        }
+        if (causa.isEmpty())
+            continue;
+        e.situacao = SituacaoEtiqueta::Falhou;
+        e.resultado = ResultadoEnvio{};
+        e.resultado.estado = EstadoEnvio::Falhou;
+        e.resultado.mensagem =
+            Texto::tr("A etiqueta não foi entregue à impressora %1.").arg(e.porta);
+        e.resultado.causa = causa;
+        qCWarning(lcDevices).noquote() << "label" << id << "of order" << e.idOrdemProducao
+                                       << "not handed over for" << e.porta << ":" << causa;
+        reter(e.porta);
+        falhas << id;
     }
+    if (falhas.isEmpty())
+        return;
+    // Signalled after the loop: a receiver may reprint or discard, which changes the map.
+    QList<EtiquetaPendente> retidas;
+    for (const QString& id : falhas)
+        retidas << m_etiquetas[id];
+    for (const EtiquetaPendente& e : retidas)
+        emit impressoraRetida(e, e.resultado);
+    avisarPendentes();
 }
 
 void FilaEtiquetas::remover(const QString& id)
@@ -356,12 +447,21 @@ void FilaEtiquetas::remover(const QString& id)
     auto it = m_etiquetas.find(id);
     if (it == m_etiquetas.end())
         return;
-    const QString nome =
-        id + (it->second.situacao == SituacaoEtiqueta::Preparada ? sufixoPreparada : sufixoPronta);
+    const QString nome = nomeArquivo(id);
     if (::unlinkat(m_dirfd, QFile::encodeName(nome).constData(), 0) != 0 || ::fsync(m_dirfd) != 0)
         qCWarning(lcDevices).noquote()
             << "label file" << nome << "not deleted:" << textoErrno(errno);
     m_etiquetas.erase(it);
+    m_semRenomear.erase(id);
+}
+
+QString FilaEtiquetas::nomeArquivo(const QString& id) const
+{
+    const auto it = m_etiquetas.find(id);
+    const bool preparada =
+        m_semRenomear.count(id) ||
+        (it != m_etiquetas.end() && it->second.situacao == SituacaoEtiqueta::Preparada);
+    return id + (preparada ? sufixoPreparada : sufixoPronta);
 }
 
 void FilaEtiquetas::concluir(const QString& id, const ResultadoEnvio& resultado)

@@ -17,9 +17,11 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace zeran::impressao {
 
@@ -63,7 +65,8 @@ class FilaEtiquetas : public QObject
 public:
     // pasta empty: $XDG_DATA_HOME/zeran-producao/etiquetas. The folder is created 0700 and must
     // be a real folder of this user (a link, someone else's folder or one others may enter is
-    // refused with zeran::Error). canal null: CanalImpressora::instancia().
+    // refused with zeran::Error), and so is one another queue holds open (another process of
+    // this station). canal null: CanalImpressora::instancia().
     explicit FilaEtiquetas(const QString& pasta = {}, CanalImpressora* canal = nullptr,
                            QObject* parent = nullptr);
     ~FilaEtiquetas() override;
@@ -73,7 +76,7 @@ public:
 
     // Writes the label's file (0600, fsynced with its folder) and returns its id. The label is
     // staged: neither sent nor counted until liberar. Throws zeran::Error when it cannot be
-    // written, so the weighing it belongs to rolls back.
+    // written or names no weighing, so the weighing it belongs to rolls back.
     QString preparar(const EtiquetaPendente& etiqueta);
     // The owner committed: the labels become ready (renamed, fsynced) and go to their printers.
     void liberar(const QStringList& ids);
@@ -111,13 +114,18 @@ private:
     bool portaRetida(const QString& porta) const;
     void reter(const QString& porta);
     void remover(const QString& id);
+    QString nomeArquivo(const QString& id) const;
     void renomear(const QString& de, const QString& para);
     void sincronizarPasta();
     void avisarPendentes();
 
     QString m_pasta;
     int m_dirfd = -1;
-    CanalImpressora* m_canal;
+    int m_lockfd = -1;
+    // The channel may be ended (and deleted) while labels still wait.
+    QPointer<CanalImpressora> m_canal;
+    // Released labels whose rename failed: their files are still named as staged.
+    std::set<QString> m_semRenomear;
     // Keyed by id: the map's order is the order of rendering.
     std::map<QString, EtiquetaPendente> m_etiquetas;
     int m_ultimoPendentes = 0;

@@ -39,9 +39,12 @@ public:
         std::function<void(const ResultadoEnvio&)> concluido;
     };
     QList<Chamada> chamadas;
+    int recusarDesde = -1; // from this hand-over on, enviar throws
 
     quint64 enviar(Envio envio, QObject*, std::function<void(const ResultadoEnvio&)> c) override
     {
+        if (recusarDesde >= 0 && chamadas.size() >= recusarDesde)
+            throw Error(QStringLiteral("canal recusou"));
         chamadas.append({envio, c});
         return quint64(chamadas.size());
     }
@@ -85,9 +88,17 @@ std::unique_ptr<PrinterSimulator> simulador(PrinterSimulator::Mode modo)
     return sim;
 }
 
+// The label files (the queue's lock file is not one).
 QStringList arquivos(const QString& pasta)
 {
-    return QDir(pasta).entryList(QDir::Files, QDir::Name);
+    return QDir(pasta).entryList({"*.preparada", "*.pronta"}, QDir::Files, QDir::Name);
+}
+
+void escrever(const QString& caminho, const QByteArray& conteudo)
+{
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(conteudo);
 }
 
 int modo(const QString& caminho)
@@ -205,7 +216,11 @@ private slots:
             antes.preparar(etiqueta(5, "A", "ESTACAO02"));
             QCOMPARE(canal.chamadas.size(), 1);
         }
-        QCOMPARE(arquivos(pasta).size(), 5);
+        // Staged by hand: it names no weighing, so no query can find it committed.
+        escrever(pasta + "/000000000000001.preparada",
+                 "zeran-etiqueta 1\nestacao=ESTACAO01\ntipo=linha\nordem=1\npesagens=\n"
+                 "layout=7\nporta=A\nhora=\nbytes=4\n\n^XZ\n");
+        QCOMPARE(arquivos(pasta).size(), 6);
 
         CanalGravador canal;
         FilaEtiquetas fila(pasta, &canal);
@@ -237,6 +252,121 @@ private slots:
         const QStringList restantes = arquivos(pasta);
         QCOMPARE(restantes.size(), 4);
         QCOMPARE(restantes.filter(".preparada").size(), 1);
+    }
+
+    // One folder, one queue: a second one (another process, or this one) would send the same
+    // labels twice. A label that names no weighing is not written.
+    void exclusiva()
+    {
+        const QString pasta = novaPasta();
+        CanalGravador canal;
+        {
+            FilaEtiquetas fila(pasta, &canal);
+            QVERIFY_THROWS_EXCEPTION(Error, FilaEtiquetas(pasta, &canal));
+            EtiquetaPendente orfa = etiqueta(1, "A");
+            orfa.pesagens.clear();
+            QVERIFY_THROWS_EXCEPTION(Error, fila.preparar(orfa));
+            QVERIFY(arquivos(pasta).isEmpty());
+        }
+        FilaEtiquetas depois(pasta, &canal);
+
+        // Ready files of other labels under the next ids are not shadowed by a new one.
+        const QString primeira = depois.preparar(etiqueta(1, "A"));
+        for (qint64 n = 1; n <= 1000; ++n)
+            escrever(pasta + QStringLiteral("/%1.pronta")
+                                 .arg(primeira.toLongLong() + n, 15, 10, QLatin1Char('0')),
+                     "alheia");
+        const QString segunda = depois.preparar(etiqueta(2, "A"));
+        QVERIFY(!QFile::exists(pasta + u'/' + segunda + ".pronta"));
+        depois.liberar({primeira, segunda});
+        QCOMPARE(situacoes(depois), (QList<SituacaoEtiqueta>{SituacaoEtiqueta::Enviando,
+                                                             SituacaoEtiqueta::Aguardando}));
+    }
+
+    void naoRenomeada_data()
+    {
+        QTest::addColumn<bool>("reimprimir");
+        QTest::newRow("reprinted") << true;
+        QTest::newRow("discarded") << false;
+    }
+
+    // A committed weighing's label whose file cannot be marked ready is owed to the operator and
+    // holds its printer; another label's file of that name is left alone, and the staged file
+    // goes once the label is printed or discarded.
+    void naoRenomeada()
+    {
+        QFETCH(bool, reimprimir);
+        const QString pasta = novaPasta();
+        CanalGravador canal;
+        FilaEtiquetas fila(pasta, &canal);
+        QSignalSpy retidas(&fila, &FilaEtiquetas::impressoraRetida);
+        const QString id1 = fila.preparar(etiqueta(1, "A"));
+        const QString id2 = fila.preparar(etiqueta(2, "A"));
+        escrever(pasta + u'/' + id1 + ".pronta", "alheia");
+
+        fila.liberar({id1, id2});
+        QCOMPARE(retidas.size(), 1);
+        QCOMPARE(retidas[0][0].value<EtiquetaPendente>().id, id1);
+        QVERIFY(!retidas[0][1].value<ResultadoEnvio>().causa.isEmpty());
+        QCOMPARE(situacoes(fila),
+                 (QList<SituacaoEtiqueta>{SituacaoEtiqueta::Falhou, SituacaoEtiqueta::Retida}));
+        QCOMPARE(fila.pendentes(), 2);
+        QCOMPARE(canal.chamadas.size(), 0);
+
+        if (reimprimir) {
+            fila.reimprimir("B");
+            QCOMPARE(canal.chamadas.size(), 1);
+            canal.chamadas[0].concluido(resultado(EstadoEnvio::Enviado));
+            QCOMPARE(canal.chamadas.size(), 2);
+            canal.chamadas[1].concluido(resultado(EstadoEnvio::Enviado));
+        } else {
+            QVERIFY(fila.descartarEtiqueta(id1));
+            QVERIFY(fila.descartarEtiqueta(id2));
+        }
+        QCOMPARE(fila.pendentes(), 0);
+        QCOMPARE(arquivos(pasta), QStringList{id1 + ".pronta"});
+        QFile alheia(pasta + u'/' + id1 + ".pronta");
+        QVERIFY(alheia.open(QIODevice::ReadOnly));
+        QCOMPARE(alheia.readAll(), "alheia");
+    }
+
+    void semCanal_data()
+    {
+        QTest::addColumn<bool>("encerrado");
+        QTest::newRow("hand-over throws in the result callback") << false;
+        QTest::newRow("channel ended") << true;
+    }
+
+    // A label the channel does not take is failed and holds its printer; nothing escapes to the
+    // channel's callback, and an ended channel is not started again for it.
+    void semCanal()
+    {
+        QFETCH(bool, encerrado);
+        if (encerrado)
+            CanalImpressora::encerrar();
+        auto canal = std::make_unique<CanalGravador>();
+        FilaEtiquetas fila(novaPasta(), canal.get());
+        QSignalSpy retidas(&fila, &FilaEtiquetas::impressoraRetida);
+        QStringList ids;
+        for (int n = 1; n <= 3; ++n)
+            ids << fila.preparar(etiqueta(n, "A"));
+        fila.liberar(ids);
+        QCOMPARE(canal->chamadas.size(), 1);
+        const auto concluido = canal->chamadas[0].concluido;
+        if (encerrado)
+            canal.reset();
+        else
+            canal->recusarDesde = 1;
+
+        concluido(resultado(EstadoEnvio::Enviado));
+        QCOMPARE(retidas.size(), 1);
+        QCOMPARE(retidas[0][0].value<EtiquetaPendente>().id, ids[1]);
+        QVERIFY(!retidas[0][1].value<ResultadoEnvio>().causa.isEmpty());
+        QCOMPARE(situacoes(fila),
+                 (QList<SituacaoEtiqueta>{SituacaoEtiqueta::Falhou, SituacaoEtiqueta::Retida}));
+        QCOMPARE(fila.pendentes(), 2);
+        if (encerrado)
+            QVERIFY(!CanalImpressora::criado());
     }
 
     void retida_data()
@@ -300,7 +430,8 @@ private slots:
             QCOMPARE(destino->jobs()[n - 1].bytes, etiqueta(n, {}).dados + "~HS");
         QTRY_COMPARE(fila.pendentes(), 0);
         QCOMPARE(pendentes.last()[0].toInt(), 0);
-        QVERIFY(arquivos(fila.pasta()).isEmpty());
+        // The last label's result (and so its file's removal) may come after the printer has it.
+        QTRY_VERIFY(arquivos(fila.pasta()).isEmpty());
         QCOMPARE(retidas.size(), 1);
     }
 

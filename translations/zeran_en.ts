@@ -77,6 +77,18 @@
         <source>A pasta das etiquetas %1 não é privada deste usuário.</source>
         <translation>The labels folder %1 is not private to this user.</translation>
     </message>
+    <message>
+        <source>A fila de etiquetas já está aberta por outro programa desta estação.</source>
+        <translation>The label queue is already open in another program of this station.</translation>
+    </message>
+    <message>
+        <source>A etiqueta não pertence a nenhuma pesagem.</source>
+        <translation>The label belongs to no weighing.</translation>
+    </message>
+    <message>
+        <source>A etiqueta não foi entregue à impressora %1.</source>
+        <translation>The label was not handed to printer %1.</translation>
+    </message>
 </context>
 <context>
     <name>ImpressoraPorta</name>
@@ -1671,8 +1683,8 @@ Do you want to overwrite the existing file?</translation>
 <context>
     <name>zeran::layoutantigo</name>
     <message>
-        <source>O campo %1 do Layout não tem tamanho.</source>
-        <translation>The Layout&apos;s field %1 has no size.</translation>
+        <source>Campo &apos;%1&apos; não encontrado</source>
+        <translation>Field &apos;%1&apos; not found</translation>
     </message>
 </context>
 <context>

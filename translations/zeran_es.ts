@@ -77,6 +77,18 @@
         <source>A pasta das etiquetas %1 não é privada deste usuário.</source>
         <translation>La carpeta de las etiquetas %1 no es privada de este usuario.</translation>
     </message>
+    <message>
+        <source>A fila de etiquetas já está aberta por outro programa desta estação.</source>
+        <translation>La cola de etiquetas ya está abierta por otro programa de esta estación.</translation>
+    </message>
+    <message>
+        <source>A etiqueta não pertence a nenhuma pesagem.</source>
+        <translation>La etiqueta no pertenece a ningún pesaje.</translation>
+    </message>
+    <message>
+        <source>A etiqueta não foi entregue à impressora %1.</source>
+        <translation>La etiqueta no fue entregada a la impresora %1.</translation>
+    </message>
 </context>
 <context>
     <name>ImpressoraPorta</name>
@@ -1671,8 +1683,8 @@ Deseja sobrescrever o arquivo existente?</source>
 <context>
     <name>zeran::layoutantigo</name>
     <message>
-        <source>O campo %1 do Layout não tem tamanho.</source>
-        <translation>El campo %1 del Layout no tiene tamaño.</translation>
+        <source>Campo &apos;%1&apos; não encontrado</source>
+        <translation>Campo &apos;%1&apos; no encontrado</translation>
     </message>
 </context>
 <context>

@@ -1,46 +1,21 @@
 #pragma once
-// The simulator's control channel: a local socket that takes one command a line (the script's
-// steps: "place 12.5", "remove", "noise 1", "garbage 2", "drop", "rate 0" (a silent link: no
-// frames while the connections stay open) and "rate 5" (frames again, 0 to 50 a second),
-// "loop off", "loop on") and answers each with one line, "ok" or "error: <reason>". It is for the
-// owner only: the socket is created 0600 in a folder that must be 0700 and the owner's, and a path
-// that is someone else's, or not a socket, is never replaced.
+// The scale simulator's control channel. Its commands are the script's steps: "place 12.5",
+// "remove", "noise 1", "garbage 2", "drop", "rate 0" (a silent link: no frames while the
+// connections stay open) and "rate 5" (frames again, 0 to 50 a second), "loop off", "loop on".
 
-#include <QObject>
-#include <QString>
-#include <QStringList>
-
-class QLocalServer;
-class QLocalSocket;
+#include "tools/scalesim/scalesim.h"
+#include "tools/simcontrol/controlchannel.h"
 
 namespace zeran::sim {
 
-class ScaleSimulator;
-
-class ScaleControl : public QObject
+class ScaleControl : public ControlChannel
 {
-    Q_OBJECT
 public:
-    explicit ScaleControl(ScaleSimulator* simulator, QObject* parent = nullptr);
-    ~ScaleControl() override;
-
-    // Creates the folder (one level, 0700) when it is missing. A stale socket of ours is
-    // replaced; a live one (another simulator) is left alone and refused.
-    bool listen(const QString& path, QString* error = nullptr);
-    QString path() const { return m_path; }
-
-    // The client side, blocking: sends each line and collects one answer a line. True when
-    // every answer is "ok".
-    static bool send(const QString& path, const QStringList& lines, QStringList* answers,
-                     QString* error = nullptr, int timeoutMilliseconds = 3000);
-
-private:
-    void accept();
-    void readLines(QLocalSocket* socket);
-
-    ScaleSimulator* m_simulator;
-    QLocalServer* m_server = nullptr;
-    QString m_path;
+    explicit ScaleControl(ScaleSimulator* simulator, QObject* parent = nullptr)
+        : ControlChannel([simulator](const QString& line,
+                                     QString* error) { return simulator->command(line, error); },
+                         parent)
+    {}
 };
 
 } // namespace zeran::sim

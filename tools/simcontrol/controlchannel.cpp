@@ -1,6 +1,4 @@
-#include "tools/scalesim/scalecontrol.h"
-
-#include "tools/scalesim/scalesim.h"
+#include "tools/simcontrol/controlchannel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,6 +8,7 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace zeran::sim {
 
@@ -32,18 +31,18 @@ bool fail(QString* error, const QString& text)
 
 } // namespace
 
-ScaleControl::ScaleControl(ScaleSimulator* simulator, QObject* parent)
+ControlChannel::ControlChannel(Command command, QObject* parent)
     : QObject(parent)
-    , m_simulator(simulator)
+    , m_command(std::move(command))
 {}
 
-ScaleControl::~ScaleControl()
+ControlChannel::~ControlChannel()
 {
     if (m_server)
         m_server->close(); // removes the socket file
 }
 
-bool ScaleControl::listen(const QString& path, QString* error)
+bool ControlChannel::listen(const QString& path, QString* error)
 {
     const QString full = QFileInfo(path).absoluteFilePath();
     const QString folder = QFileInfo(full).absolutePath();
@@ -93,12 +92,12 @@ bool ScaleControl::listen(const QString& path, QString* error)
         m_server = nullptr;
         return fail(error, reason);
     }
-    connect(m_server, &QLocalServer::newConnection, this, &ScaleControl::accept);
+    connect(m_server, &QLocalServer::newConnection, this, &ControlChannel::accept);
     m_path = full;
     return true;
 }
 
-void ScaleControl::accept()
+void ControlChannel::accept()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readLines(socket); });
@@ -106,7 +105,7 @@ void ScaleControl::accept()
     }
 }
 
-void ScaleControl::readLines(QLocalSocket* socket)
+void ControlChannel::readLines(QLocalSocket* socket)
 {
     while (socket->canReadLine()) {
         const QByteArray raw = socket->readLine(MaxLine + 1);
@@ -119,7 +118,7 @@ void ScaleControl::readLines(QLocalSocket* socket)
         if (line.isEmpty())
             continue;
         QString reason;
-        if (m_simulator->command(line, &reason)) {
+        if (m_command(line, &reason)) {
             socket->write("ok\n");
         } else {
             socket->write("error: " + reason.simplified().toUtf8() + '\n');
@@ -131,8 +130,8 @@ void ScaleControl::readLines(QLocalSocket* socket)
     }
 }
 
-bool ScaleControl::send(const QString& path, const QStringList& lines, QStringList* answers,
-                        QString* error, int timeoutMilliseconds)
+bool ControlChannel::send(const QString& path, const QStringList& lines, QStringList* answers,
+                          QString* error, int timeoutMilliseconds)
 {
     QLocalSocket socket;
     socket.connectToServer(QFileInfo(path).absoluteFilePath());

@@ -24,10 +24,6 @@ const QString layout = QStringLiteral(
     "SELECT L.SQL, L.LAYOUT_ETIQUETA, L.LAYOUT_ETIQUETA_300dpi, L.LAYOUT_ETIQUETA_600dpi "
     "FROM ZERAN_VEN.LAYOUT_EXP L WHERE L.ID_LAYOUT_EXP = :ID_LAYOUT_EXP AND L.NOVO_LAYOUT = 1");
 
-// RegistraUtilizacaoLayout's statement, kept for the session here like the others.
-const QString utilizacao =
-    QStringLiteral("SELECT pkg_layout_exp.setar_data_utilizacao(:id_layout_exp)");
-
 } // namespace sql
 
 namespace {
@@ -232,9 +228,7 @@ bool TParametrosEtiquetaList::imprimirEtiquetaZPL(const QSqlDatabase& db, const 
         const QString texto = renderizarLinha(modelo, colunas, valores, &unicode);
         if (!texto.trimmed().isEmpty())
             m_enviar(texto, porta, unicode);
-        Query(db, sql::utilizacao, Query::Reused)
-            .bind(QStringLiteral("id_layout_exp"), idLayout)
-            .exec();
+        RegistraUtilizacaoLayout(db, idLayout);
     }
     return true;
 }

@@ -266,7 +266,9 @@ void RegistraUtilizacaoLayout(const QString& databaseName, double idLayoutExp)
 
 void RegistraUtilizacaoLayout(const QSqlDatabase& db, double idLayoutExp)
 {
-    Query(db, QStringLiteral("SELECT pkg_layout_exp.setar_data_utilizacao(:id_layout_exp)"))
+    // Once for every label printed: kept prepared for the session.
+    Query(db, QStringLiteral("SELECT pkg_layout_exp.setar_data_utilizacao(:id_layout_exp)"),
+          Query::Reused)
         .bind(QStringLiteral("id_layout_exp"), idLayoutExp)
         .exec();
 }
